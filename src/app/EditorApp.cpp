@@ -1,0 +1,80 @@
+#include "app/EditorApp.h"
+
+#include "app/MainFrame.h"
+
+#include <wx/cmndata.h>
+#include <wx/config.h>
+#include <wx/fs_zip.h>
+#include <wx/image.h>
+
+wxArrayString g_commandLine;
+wxConfigBase* g_config = nullptr;
+wxPrintData* g_printData = nullptr;
+wxPageSetupDialogData* g_pageSetupData = nullptr;
+
+namespace {
+
+void RegisterImageHandlers()
+{
+    // AddHandler refuses (and deletes) a handler whose type is already known,
+    // so running this more than once in a process is harmless.
+    wxImage::AddHandler(new wxBMPHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxXPMHandler);
+}
+
+void RegisterZipFileSystem()
+{
+    static bool registered = false;
+    if (!registered)
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+    registered = true;
+}
+
+} // namespace
+
+bool EditorApp::OnInit()
+{
+    wxArrayString arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.Add(argv[i]);
+    Start(arguments);
+    return true;
+}
+
+int EditorApp::OnExit()
+{
+    Finish();
+    return 0;
+}
+
+MainFrame* EditorApp::Start(const wxArrayString& arguments)
+{
+    g_commandLine = arguments;
+    g_config = new wxConfig("Pixwell", "Vell_Applications");
+    RegisterImageHandlers();
+    RegisterZipFileSystem();
+    g_printData = new wxPrintData;
+    g_printData->SetPaperId(wxPAPER_LETTER);
+    g_printData->SetQuality(wxPRINT_QUALITY_HIGH);
+    g_pageSetupData = new wxPageSetupDialogData;
+
+    MainFrame* frame = new MainFrame;
+    frame->Centre(wxBOTH);
+    frame->Show(true);
+    wxTheApp->SetTopWindow(frame);
+    if (g_commandLine.size() > 1)
+        frame->OpenDocument(g_commandLine[1]);
+    return frame;
+}
+
+void EditorApp::Finish()
+{
+    delete g_config;
+    g_config = nullptr;
+    delete g_printData;
+    g_printData = nullptr;
+    delete g_pageSetupData;
+    g_pageSetupData = nullptr;
+}

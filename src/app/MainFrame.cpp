@@ -1,0 +1,189 @@
+#include "app/MainFrame.h"
+
+#include "app/EditorApp.h"
+#include "canvas/ImageCanvas.h"
+#include "help/HelpFrame.h"
+#include "help/HelpLocation.h"
+#include "resources/helpcontents.xpm"
+#include "resources/new.xpm"
+#include "resources/open.xpm"
+#include "resources/pixwell.xpm"
+#include "resources/save.xpm"
+#include "resources/saveas.xpm"
+
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+/// The modified state the title showed when it was last set.
+bool s_titleModified = false;
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_MENU(ID_NEW, MainFrame::OnCommand)
+    EVT_MENU(ID_RESIZE, MainFrame::OnCommand)
+    EVT_MENU(ID_OPEN, MainFrame::OnCommand)
+    EVT_MENU(ID_SAVE, MainFrame::OnCommand)
+    EVT_MENU(ID_SAVE_AS, MainFrame::OnCommand)
+    EVT_MENU(ID_CLOSE, MainFrame::OnCommand)
+    EVT_MENU(ID_PRINT, MainFrame::OnPrintCommand)
+    EVT_MENU(ID_PRINT_SETUP, MainFrame::OnPrintCommand)
+    EVT_MENU(ID_PAGE_SETUP, MainFrame::OnPrintCommand)
+    EVT_MENU(ID_PREVIEW, MainFrame::OnPrintCommand)
+    EVT_MENU(ID_EXIT, MainFrame::OnExitCommand)
+    EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU(ID_HELP_CONTENTS, MainFrame::OnHelpContents)
+    EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_MENU_RANGE(ID_RECENT_FIRST, ID_RECENT_FIRST + MAX_RECENT_FILES, MainFrame::OnOpenRecent)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, "Pixwell", wxDefaultPosition, wxSize(700, 600), wxDEFAULT_FRAME_STYLE),
+      m_fileMenu(nullptr),
+      m_recentMenu(nullptr),
+      m_toolBar(nullptr),
+      m_canvas(nullptr),
+      m_helpFrame(nullptr),
+      m_recentCount(0)
+{
+    m_helpFrame = new HelpFrame(HelpLocation(g_commandLine.empty() ? wxString() : g_commandLine[0]));
+    SetIcon(wxIcon(pixwell_xpm));
+    BuildMenus();
+    BuildToolBar();
+
+    m_canvas = new ImageCanvas(this);
+    SetSize(-1, -1, 670, 600, wxSIZE_USE_EXISTING);
+    m_canvas->SetFocus();
+
+    LoadRecentFiles();
+    RebuildRecentMenu();
+    UpdateCommandStates();
+    UpdateTitle(true);
+
+    m_canvas->NewBlankImage(24, 24);
+    m_canvas->Redraw();
+}
+
+MainFrame::~MainFrame()
+{
+    SaveRecentFiles();
+    m_helpFrame->Destroy();
+}
+
+void MainFrame::BuildMenus()
+{
+    m_recentMenu = new wxMenu;
+    m_fileMenu = new wxMenu;
+    m_fileMenu->Append(ID_NEW, "New\tCtrl-N", "");
+    m_fileMenu->Append(ID_RESIZE, "Resize\tCtrl-R", "");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(ID_OPEN, "Open...\tCtrl-O", "");
+    m_fileMenu->Append(ID_SAVE, "Save\tCtrl-S", "");
+    m_fileMenu->Append(ID_SAVE_AS, "Save As...", "");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(ID_CLOSE, "Close", "");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(ID_RECENT_FILES, "Recent Files", m_recentMenu, "");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(ID_EXIT, "Exit\tCtrl-W", "");
+
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(ID_ABOUT, "About Pixwell", "");
+    helpMenu->AppendSeparator();
+    helpMenu->Append(ID_HELP_CONTENTS, "Help Contents\tF1", "");
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(m_fileMenu, "File");
+    menuBar->Append(helpMenu, "Help");
+    SetMenuBar(menuBar);
+}
+
+void MainFrame::BuildToolBar()
+{
+    m_toolBar = CreateToolBar();
+    const struct
+    {
+        int id;
+        const char* const* picture;
+        const char* tooltip;
+    } tools[] = {
+        {ID_NEW, new_xpm, "Create a new document"},
+        {ID_OPEN, open_xpm, "Open an existing file"},
+        {ID_SAVE, save_xpm, "Save changes"},
+        {ID_SAVE_AS, saveas_xpm, "Save to a different file"},
+        {ID_HELP_CONTENTS, helpcontents_xpm, "Help contents"},
+    };
+    for (const auto& tool : tools)
+        m_toolBar->AddTool(tool.id, "", wxBitmap(tool.picture), wxNullBitmap, wxITEM_NORMAL, tool.tooltip, "", nullptr);
+    m_toolBar->SetToolBitmapSize(wxSize(24, 24));
+    m_toolBar->Realize();
+}
+
+void MainFrame::UpdateTitle(bool force)
+{
+    const bool modified = m_canvas->IsModified();
+    if (modified == s_titleModified && !force)
+        return;
+    const wxString name = m_fileName.empty() ? wxString("Untitled") : m_fileName;
+    SetTitle(wxString::Format("%s%s - Pixwell", name, modified ? "*" : ""));
+    s_titleModified = modified;
+}
+
+void MainFrame::UpdateCommandStates()
+{
+    m_fileMenu->Enable(ID_SAVE, true);
+    m_fileMenu->Enable(ID_SAVE_AS, true);
+    m_fileMenu->Enable(ID_CLOSE, true);
+    m_fileMenu->Enable(ID_RECENT_FILES, m_recentCount > 0);
+    for (int id : {ID_NEW, ID_OPEN, ID_SAVE, ID_SAVE_AS})
+        m_toolBar->EnableTool(id, m_fileMenu->IsEnabled(id));
+}
+
+void MainFrame::OnCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_NEW:
+        NewDocument();
+        break;
+    case ID_OPEN:
+        OpenFromDialog();
+        break;
+    case ID_SAVE:
+        SaveDocument();
+        break;
+    case ID_SAVE_AS:
+        SaveDocumentAs();
+        break;
+    case ID_CLOSE:
+        CloseDocument();
+        break;
+    case ID_RESIZE:
+        ResizeDocument();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::OnExitCommand(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnHelpContents(wxCommandEvent&)
+{
+    m_helpFrame->Show(true);
+}
+
+void MainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !CloseDocument())
+    {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}

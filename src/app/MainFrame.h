@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/CommandIds.h"
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+class HelpFrame;
+class ImageCanvas;
+class wxMenu;
+class wxToolBar;
+
+/// The main window: menus, toolbar, title, command routing, the document
+/// commands and the recent-files list.
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    /// Sets the title from the file name and the modified flag; without force
+    /// only when the modified state differs from the one the title shows.
+    void UpdateTitle(bool force);
+    /// Enables the menu items and tools that the document's state allows.
+    void UpdateCommandStates();
+
+    // Document commands.
+    wxSize AskImageSize(int width, int height);
+    void NewDocument();
+    void ResizeDocument();
+    void OpenDocument(const wxString& path);
+    void OpenFromDialog();
+    void SaveDocument();
+    void SaveDocumentAs();
+    /// Ends the document, asking to save unsaved changes; false when the user kept it.
+    bool CloseDocument();
+
+    // Recent files.
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void RebuildRecentMenu();
+    void AddRecentFile(const wxString& path);
+
+    wxMenu* m_fileMenu;
+    wxMenu* m_recentMenu;
+    wxToolBar* m_toolBar;
+    wxString m_fileName;
+    ImageCanvas* m_canvas;
+    HelpFrame* m_helpFrame;
+    int m_recentCount;
+    wxString m_recentFiles[MAX_RECENT_FILES];
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+
+    void OnCommand(wxCommandEvent& event);
+    void OnPrintCommand(wxCommandEvent& event);
+    void OnExitCommand(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,36 @@
+#include "app/UserPrompts.h"
+
+#include <wx/colordlg.h>
+#include <wx/filedlg.h>
+
+namespace {
+
+UserPrompts* s_installed = nullptr;
+
+} // namespace
+
+int UserPrompts::ChooseFile(wxFileDialog& dialog, wxString& path)
+{
+    const int result = dialog.ShowModal();
+    if (result == wxID_OK)
+        path = dialog.GetPath();
+    return result;
+}
+
+wxColour UserPrompts::ChooseColour(wxWindow* parent, const wxColour& initial)
+{
+    wxColourData data;
+    data.SetChooseFull(true);
+    return wxGetColourFromUser(parent, initial, wxEmptyString, &data);
+}
+
+UserPrompts& UserPrompts::Get()
+{
+    static UserPrompts standard;
+    return s_installed ? *s_installed : standard;
+}
+
+void UserPrompts::Set(UserPrompts* prompts)
+{
+    s_installed = prompts;
+}

@@ -1,0 +1,375 @@
+#include "canvas/ImageCanvas.h"
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/UserPrompts.h"
+#include "canvas/Painter.h"
+#include "canvas/ViewGeometry.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+wxBEGIN_EVENT_TABLE(ImageCanvas, wxWindow)
+    EVT_LEFT_DOWN(ImageCanvas::OnMouseDown)
+    EVT_LEFT_UP(ImageCanvas::OnMouseUp)
+    EVT_RIGHT_DOWN(ImageCanvas::OnMouseDown)
+    EVT_RIGHT_UP(ImageCanvas::OnMouseUp)
+    EVT_MOTION(ImageCanvas::OnMouseMove)
+    EVT_CHAR(ImageCanvas::OnChar)
+    EVT_PAINT(ImageCanvas::OnPaint)
+    EVT_SIZE(ImageCanvas::OnSize)
+wxEND_EVENT_TABLE()
+
+ImageCanvas::ImageCanvas(MainFrame* frame)
+    : wxWindow(frame, -1, wxPoint(10, 10), wxSize(200, 200), wxWANTS_CHARS, "panel"),
+      m_primaryColour(*wxBLUE),
+      m_secondaryColour(*wxLIGHT_GREY),
+      m_modified(false),
+      m_pencilCursor(wxCURSOR_PENCIL),
+      m_maskColour(255, 0, 255),
+      m_backBuffer(new wxBitmap(300, 400)),
+      m_frame(frame)
+{
+    SetBackgroundColour(*wxWHITE);
+    SetCursor(m_pencilCursor);
+    m_settings.LoadFromConfig(g_config);
+    GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
+    m_clientDC.reset(new wxClientDC(this));
+    m_painter.reset(new Painter(m_clientDC.get()));
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    m_settings.SaveToConfig(g_config);
+    m_backBuffer.reset();
+    m_painter.reset();
+    m_clientDC.reset();
+}
+
+bool ImageCanvas::HasImage() const
+{
+    return m_image.IsOk() && m_image.GetWidth() > 0 && m_image.GetHeight() > 0;
+}
+
+void ImageCanvas::ApplyMaskColour()
+{
+    m_image.SetMaskColour(m_maskColour.Red(), m_maskColour.Green(), m_maskColour.Blue());
+}
+
+bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
+{
+    if (!m_image.LoadFile(fileName, type))
+        return false;
+    if (m_image.HasAlpha())
+        wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+    m_modified = false;
+    ApplyMaskColour();
+    Redraw();
+    return true;
+}
+
+bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
+{
+    if (!HasImage())
+        return false;
+    ApplyMaskColour();
+    if (!m_image.SaveFile(fileName, type))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+void ImageCanvas::NewBlankImage(int width, int height)
+{
+    m_image = wxImage();
+    if (width > 0 && height > 0)
+    {
+        m_image.Create(width, height, false);
+        std::memset(m_image.GetData(), 255, static_cast<size_t>(width) * height * 3);
+    }
+    m_modified = false;
+}
+
+void ImageCanvas::ResizeImage(const wxSize& size)
+{
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return;
+    if (m_image.IsOk())
+    {
+        ApplyMaskColour();
+        m_image.Resize(size, wxPoint(0, 0), -1, -1, -1);
+    }
+    else
+    {
+        // After a failed load there is nothing to keep: every cell of the new size is transparent.
+        m_image.Create(size, false);
+        m_image.SetRGB(wxRect(size), m_maskColour.Red(), m_maskColour.Green(), m_maskColour.Blue());
+        ApplyMaskColour();
+    }
+    Redraw();
+}
+
+void ImageCanvas::ZoomIn()
+{
+    m_settings.pixelSize = std::min(m_settings.pixelSize + 1, static_cast<std::int32_t>(CanvasSettings::MAX_PIXEL_SIZE));
+    Redraw();
+}
+
+void ImageCanvas::ZoomOut()
+{
+    m_settings.pixelSize = std::max(m_settings.pixelSize - 1, static_cast<std::int32_t>(CanvasSettings::MIN_PIXEL_SIZE));
+    Redraw();
+}
+
+void ImageCanvas::GetSettings(CanvasSettings* settings) const
+{
+    if (settings)
+        *settings = m_settings;
+}
+
+void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
+{
+    m_settings = settings;
+    if (redraw)
+        Redraw();
+}
+
+wxImage& ImageCanvas::GetImage()
+{
+    return m_image;
+}
+
+bool ImageCanvas::IsModified() const
+{
+    return m_modified;
+}
+
+void ImageCanvas::Redraw()
+{
+    wxMemoryDC memoryDC;
+    memoryDC.SelectObject(*m_backBuffer);
+    DrawView(memoryDC);
+    wxClientDC clientDC(this);
+    clientDC.Blit(0, 0, m_backBuffer->GetWidth(), m_backBuffer->GetHeight(), &memoryDC, 0, 0, wxCOPY, false);
+    memoryDC.SelectObject(wxNullBitmap);
+}
+
+void ImageCanvas::DrawView(wxDC& dc)
+{
+    Painter painter(&dc);
+    painter.SetColour(*wxWHITE);
+    painter.SetFillStyle(Painter::FILL_SOLID);
+    painter.DrawRect(0, 0, m_settings.viewWidth, m_settings.viewHeight);
+    painter.SetFixedFont();
+    if (!HasImage())
+    {
+        painter.SetColour(*wxBLACK);
+        painter.DrawText(10, 10, "No XPM image loaded.");
+        return;
+    }
+    DrawSwatches(painter);
+    painter.DrawText(m_settings.originX + 60, 5,
+                     wxString::Format("Image %dx%d Zoom %dx", m_image.GetWidth(), m_image.GetHeight(), m_settings.pixelSize));
+    DrawCells(painter);
+    DrawGrid(painter);
+}
+
+void ImageCanvas::DrawSwatches(Painter& painter)
+{
+    const int x = m_settings.originX;
+    painter.SetFillStyle(Painter::FILL_SOLID);
+    painter.SetColour(m_primaryColour);
+    painter.DrawRect(x, 5, 15, 15);
+    painter.SetColour(m_secondaryColour);
+    painter.DrawRect(x + 20, 5, 15, 15);
+    painter.SetColour(m_maskColour);
+    painter.DrawRect(x + 40, 5, 15, 15);
+    painter.SetColour(*wxBLACK);
+    painter.SetFillStyle(Painter::FILL_NONE);
+    painter.DrawRect(x, 5, 15, 15);
+    painter.DrawRect(x + 20, 5, 15, 15);
+}
+
+// The cells that the device context can show go out as one bitmap, each image
+// pixel repeated over its cell: the cost follows the drawable area, not the
+// image, and the result equals one solid square per cell.
+void ImageCanvas::DrawCells(Painter& painter)
+{
+    const wxRect area = painter.DrawableArea();
+    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), m_settings);
+    if (cells.IsEmpty())
+        return;
+    const int ps = m_settings.pixelSize;
+    wxRect span(ViewGeometry::CellRect(cells.x, cells.y, m_settings).GetTopLeft(), wxSize(cells.width * ps, cells.height * ps));
+    span.Intersect(area);
+
+    std::vector<int> sourceOffset(span.width);
+    for (int x = 0; x < span.width; ++x)
+        sourceOffset[x] = (span.x + x - m_settings.originX) / ps * 3;
+
+    wxImage strip(span.width, span.height, false);
+    const size_t rowBytes = static_cast<size_t>(span.width) * 3;
+    const size_t imageRowBytes = static_cast<size_t>(m_image.GetWidth()) * 3;
+    unsigned char* out = strip.GetData();
+    int previousRow = -1;
+    for (int y = 0; y < span.height; ++y, out += rowBytes)
+    {
+        const int row = (span.y + y - m_settings.originY) / ps;
+        if (row == previousRow)
+        {
+            std::memcpy(out, out - rowBytes, rowBytes);
+            continue;
+        }
+        const unsigned char* in = m_image.GetData() + row * imageRowBytes;
+        for (int x = 0; x < span.width; ++x)
+            std::memcpy(out + x * 3, in + sourceOffset[x], 3);
+        previousRow = row;
+    }
+    painter.DrawBitmap(wxBitmap(strip), span.x, span.y);
+}
+
+void ImageCanvas::DrawGrid(Painter& painter)
+{
+    const int ps = m_settings.pixelSize;
+    if (!m_settings.showGrid || ps <= 2 || !HasImage())
+        return;
+    const int ox = m_settings.originX;
+    const int oy = m_settings.originY;
+    const int width = m_image.GetWidth() * ps;
+    const int height = m_image.GetHeight() * ps;
+    painter.SetColour(*wxBLACK);
+    painter.SetFillStyle(Painter::FILL_NONE);
+    painter.DrawRect(ox, oy, width + 1, height + 1);
+
+    // Only the lines through the drawable area, cut a little beyond its edges
+    // so that no line end falls inside it unless it is a real end.
+    const wxRect area = painter.DrawableArea();
+    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), m_settings);
+    if (cells.IsEmpty())
+        return;
+    const int left = std::max(ox, area.x - 2);
+    const int right = std::min(ox + width, area.GetRight() + 2);
+    const int top = std::max(oy, area.y - 2);
+    const int bottom = std::min(oy + height, area.GetBottom() + 2);
+    for (int r = cells.y; r < cells.GetBottom() + 1; ++r)
+        painter.DrawLine(left, oy + r * ps, right, oy + r * ps);
+    for (int c = cells.x; c < cells.GetRight() + 1; ++c)
+        painter.DrawLine(ox + c * ps, top, ox + c * ps, bottom);
+}
+
+void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
+{
+    if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
+        return;
+    m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+
+    const wxRect cell = ViewGeometry::CellRect(x, y, m_settings);
+    m_painter->SetColour(colour);
+    m_painter->SetFillStyle(Painter::FILL_SOLID);
+    m_painter->DrawRect(cell.x, cell.y, cell.width, cell.height);
+    // Only the grid lines on this cell's edges can have been covered.
+    m_painter->SetClipping(wxRect(cell.x, cell.y, cell.width + 1, cell.height + 1));
+    DrawGrid(*m_painter);
+    m_painter->ResetClipping();
+
+    m_modified = true;
+    m_frame->UpdateCommandStates();
+    m_frame->UpdateTitle(false);
+}
+
+void ImageCanvas::ChooseColour(wxColour& target)
+{
+    const wxColour chosen = UserPrompts::Get().ChooseColour(this, target);
+    if (!chosen.IsOk())
+        return;
+    target = chosen;
+    Redraw();
+}
+
+void ImageCanvas::OnMouseDown(wxMouseEvent& event)
+{
+    if (!HasImage())
+        return;
+    const wxPoint cell = ViewGeometry::CellAt(event.GetX(), event.GetY(), m_settings);
+    SetPixel(cell.x, cell.y, event.GetButton() == wxMOUSE_BTN_LEFT ? m_primaryColour : m_secondaryColour);
+}
+
+void ImageCanvas::OnMouseUp(wxMouseEvent&)
+{
+}
+
+void ImageCanvas::OnMouseMove(wxMouseEvent& event)
+{
+    if ((!event.LeftIsDown() && !event.RightIsDown()) || !HasImage())
+        return;
+    const wxPoint cell = ViewGeometry::CellAt(event.GetX(), event.GetY(), m_settings);
+    SetPixel(cell.x, cell.y, event.LeftIsDown() ? m_primaryColour : m_secondaryColour);
+}
+
+void ImageCanvas::OnChar(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_ESCAPE:
+    case WXK_LEFT:
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_DOWN:
+        break;
+    case 'C':
+    case 'c':
+        ChooseColour(m_primaryColour);
+        break;
+    case 'V':
+    case 'v':
+        ChooseColour(m_secondaryColour);
+        break;
+    case 'G':
+    case 'g':
+        m_settings.showGrid = !m_settings.showGrid;
+        Redraw();
+        break;
+    case 'I':
+    case 'i':
+        ZoomIn();
+        break;
+    case 'O':
+    case 'o':
+        ZoomOut();
+        break;
+    case 'T':
+    case 't':
+        m_primaryColour = m_maskColour;
+        Redraw();
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void ImageCanvas::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    // Drawing is limited to the damaged part, so exposing a strip costs a strip.
+    dc.SetClippingRegion(GetUpdateRegion().GetBox());
+    DrawView(dc);
+}
+
+void ImageCanvas::OnSize(wxSizeEvent& event)
+{
+    m_settings.viewWidth = event.GetSize().GetWidth();
+    m_settings.viewHeight = event.GetSize().GetHeight();
+    if (m_backBuffer->GetWidth() < m_settings.viewWidth || m_backBuffer->GetHeight() < m_settings.viewHeight)
+    {
+        // A bitmap needs at least one pixel each way, even for a window squeezed flat.
+        m_backBuffer.reset(new wxBitmap(std::max(1, m_settings.viewWidth), std::max(1, m_settings.viewHeight)));
+        Redraw();
+    }
+}

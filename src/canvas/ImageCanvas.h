@@ -1,0 +1,77 @@
+#pragma once
+
+#include "canvas/CanvasSettings.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/cursor.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <memory>
+
+class MainFrame;
+class Painter;
+
+/// The editing view: owns the edited image and its modified flag, shows it as
+/// enlarged cells and paints cells with the mouse and keys.
+class ImageCanvas : public wxWindow
+{
+public:
+    explicit ImageCanvas(MainFrame* frame);
+    ~ImageCanvas() override;
+
+    bool LoadImageFile(const wxString& fileName, wxBitmapType type);
+    bool SaveImageFile(const wxString& fileName, wxBitmapType type);
+    /// A white image of that size; clears the modified flag, does not redraw.
+    void NewBlankImage(int width, int height);
+    /// Keeps the top-left content; new cells are transparent. Ignores sizes that are not positive.
+    void ResizeImage(const wxSize& size);
+    void ZoomIn();
+    void ZoomOut();
+    void GetSettings(CanvasSettings* settings) const;
+    void SetSettings(const CanvasSettings& settings, bool redraw);
+    wxImage& GetImage();
+    bool IsModified() const;
+
+    /// Renders the view into the back buffer and copies it onto the window.
+    void Redraw();
+    /// Renders the view onto any device context: window, buffer or printer page.
+    void DrawView(wxDC& dc);
+    void DrawGrid(Painter& painter);
+    /// Paints one cell of the image and of the window; cells outside the image are ignored.
+    void SetPixel(int x, int y, const wxColour& colour);
+    /// Lets the user replace a colour through the colour dialog.
+    void ChooseColour(wxColour& target);
+
+    const wxColour& GetPrimaryColour() const { return m_primaryColour; }
+    const wxColour& GetSecondaryColour() const { return m_secondaryColour; }
+
+private:
+    bool HasImage() const;
+    void ApplyMaskColour();
+    void DrawSwatches(Painter& painter);
+    void DrawCells(Painter& painter);
+
+    void OnMouseDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxColour m_primaryColour;
+    wxColour m_secondaryColour;
+    bool m_modified;
+    wxImage m_image;
+    CanvasSettings m_settings;
+    wxCursor m_pencilCursor;
+    wxColour m_maskColour;
+    std::unique_ptr<wxClientDC> m_clientDC;
+    std::unique_ptr<Painter> m_painter;
+    std::unique_ptr<wxBitmap> m_backBuffer;
+    MainFrame* m_frame;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,30 @@
+#include "app/MainFrame.h"
+#include "canvas/ImageCanvas.h"
+
+#include <wx/msgdlg.h>
+
+bool MainFrame::CloseDocument()
+{
+    if (m_canvas->IsModified())
+    {
+        const int answer = wxMessageBox("Document has been modified. Save it?", "Pixwell",
+                                        wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, nullptr);
+        if (answer == wxYES)
+        {
+            SaveDocument();
+            // The save reports its own failure; the modified flag tells whether it happened.
+            if (m_canvas->IsModified())
+                return false;
+        }
+        else if (answer == wxCANCEL)
+        {
+            return false;
+        }
+    }
+    m_canvas->NewBlankImage(24, 24);
+    m_canvas->Redraw();
+    m_fileName.clear();
+    UpdateTitle(true);
+    UpdateCommandStates();
+    return true;
+}

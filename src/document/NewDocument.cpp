@@ -1,0 +1,42 @@
+#include "app/MainFrame.h"
+#include "canvas/ImageCanvas.h"
+#include "document/ImageSize.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+wxSize MainFrame::AskImageSize(int width, int height)
+{
+    const wxString text = wxGetTextFromUser("Enter the size for the image (width x height):", "Pixwell",
+                                            wxString::Format("%dx%d", width, height), nullptr, -1, -1, true);
+    if (text.empty())
+        return wxSize(-1, -1);
+    return ParseImageSize(text);
+}
+
+void MainFrame::NewDocument()
+{
+    if (!CloseDocument())
+        return;
+    m_fileName.clear();
+    const wxSize size = AskImageSize(24, 24);
+    if (size.GetWidth() >= 0 && size.GetHeight() >= 0)
+    {
+        m_canvas->NewBlankImage(size.GetWidth(), size.GetHeight());
+    }
+    else
+    {
+        wxMessageBox("Invalid size entered.  Using default size.", "Pixwell", wxOK | wxICON_ERROR, nullptr);
+        m_canvas->NewBlankImage(24, 24);
+    }
+    m_canvas->Redraw();
+    UpdateTitle(true);
+    UpdateCommandStates();
+}
+
+void MainFrame::ResizeDocument()
+{
+    const wxImage& image = m_canvas->GetImage();
+    const bool valid = image.IsOk();
+    m_canvas->ResizeImage(AskImageSize(valid ? image.GetWidth() : 0, valid ? image.GetHeight() : 0));
+}

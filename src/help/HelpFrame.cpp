@@ -1,0 +1,62 @@
+#include "help/HelpFrame.h"
+
+#include "resources/helpback.xpm"
+#include "resources/helpclose.xpm"
+#include "resources/helpforward.xpm"
+#include "resources/pixwell.xpm"
+
+#include <wx/html/htmlwin.h>
+#include <wx/toolbar.h>
+
+wxBEGIN_EVENT_TABLE(HelpFrame, wxFrame)
+    EVT_MENU(HelpFrame::ID_HELP_BACK, HelpFrame::OnTool)
+    EVT_MENU(HelpFrame::ID_HELP_FORWARD, HelpFrame::OnTool)
+    EVT_MENU(HelpFrame::ID_HELP_CLOSE, HelpFrame::OnTool)
+    EVT_CLOSE(HelpFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+HelpFrame::HelpFrame(const wxString& location)
+    : wxFrame(nullptr, wxID_ANY, "Pixwell Help", wxDefaultPosition, wxSize(600, 600), wxDEFAULT_FRAME_STYLE, "frame"),
+      m_toolBar(nullptr),
+      m_htmlWindow(nullptr),
+      m_location(location)
+{
+    SetIcon(wxIcon(pixwell_xpm));
+    CreateStatusBar();
+    m_toolBar = CreateToolBar();
+    m_toolBar->AddTool(ID_HELP_CLOSE, "", wxBitmap(helpclose_xpm), wxNullBitmap, wxITEM_NORMAL, "Close Help", "", nullptr);
+    m_toolBar->AddTool(ID_HELP_BACK, "", wxBitmap(helpback_xpm), wxNullBitmap, wxITEM_NORMAL, "Go Back", "", nullptr);
+    m_toolBar->AddTool(ID_HELP_FORWARD, "", wxBitmap(helpforward_xpm), wxNullBitmap, wxITEM_NORMAL, "Go Forward", "", nullptr);
+    m_toolBar->SetToolBitmapSize(wxSize(24, 24));
+    m_toolBar->Realize();
+
+    m_htmlWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
+    m_htmlWindow->SetRelatedFrame(this, "Pixwell Help : %s");
+    m_htmlWindow->SetRelatedStatusBar(0);
+    m_htmlWindow->LoadPage(m_location);
+}
+
+void HelpFrame::OnTool(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_HELP_CLOSE:
+        Show(false);
+        break;
+    case ID_HELP_BACK:
+        m_htmlWindow->HistoryBack();
+        break;
+    case ID_HELP_FORWARD:
+        m_htmlWindow->HistoryForward();
+        break;
+    default:
+        break;
+    }
+}
+
+void HelpFrame::OnClose(wxCloseEvent& event)
+{
+    Show(false);
+    if (event.CanVeto())
+        event.Veto();
+}

@@ -1,0 +1,74 @@
+#include "help/ImagePrintout.h"
+
+#include "canvas/CanvasSettings.h"
+#include "canvas/ImageCanvas.h"
+
+#include <wx/datetime.h>
+
+ImagePrintout::ImagePrintout(const char* title, const wxString& documentPath, ImageCanvas* canvas)
+    : wxPrintout(title),
+      m_canvas(canvas),
+      m_documentPath(documentPath)
+{
+    ResetLayout();
+}
+
+bool ImagePrintout::HasPage(int page)
+{
+    return page == 1;
+}
+
+bool ImagePrintout::OnPrintPage(int)
+{
+    wxDC* dc = GetDC();
+    if (!dc)
+        return false;
+    DrawPage(dc);
+    return true;
+}
+
+void ImagePrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = 1;
+    *maxPage = 1;
+    *pageFrom = 1;
+    *pageTo = 1;
+}
+
+void ImagePrintout::ResetLayout()
+{
+    m_pixelScale = 1.0;
+    m_pageWidth = 100;
+    m_pageHeight = 100;
+    m_marginLeft = 10;
+    m_marginTop = 10;
+}
+
+void ImagePrintout::DrawPage(wxDC* dc)
+{
+    if (!m_canvas)
+        return;
+    CanvasSettings saved;
+    m_canvas->GetSettings(&saved);
+    ResetLayout();
+
+    CanvasSettings page = saved;
+    page.pixelSize = static_cast<int>(m_pixelScale);
+    page.viewWidth = m_pageWidth;
+    page.viewHeight = m_pageHeight;
+    m_canvas->SetSettings(page, false);
+
+    dc->SetDeviceOrigin(m_marginLeft, m_marginTop);
+    m_canvas->DrawView(*dc);
+
+    const wxString time = wxDateTime::Now().Format("%a %d %b %Y  %H:%M:%S");
+    const wxString name = m_documentPath.empty() ? wxString("untitled") : m_documentPath;
+    const wxString header = wxString::Format("%s  %s ", name, time);
+    const wxFont font(static_cast<int>(m_pageHeight * 0.015), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                      wxFONTWEIGHT_NORMAL, false, "", wxFONTENCODING_DEFAULT);
+    dc->SetFont(font);
+    dc->SetTextForeground(*wxBLACK);
+    dc->DrawText(header, 0, m_pageHeight);
+
+    m_canvas->SetSettings(saved, false);
+}

@@ -1,0 +1,102 @@
+#include "Session.h"
+
+#include "app/EditorApp.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+int ScriptedPrompts::ChooseFile(wxFileDialog& dialog, wxString& path)
+{
+    ++fileDialogs;
+    lastTitle = dialog.GetMessage();
+    lastDirectory = dialog.GetDirectory();
+    lastName = dialog.GetFilename();
+    lastFilter = dialog.GetWildcard();
+    lastStyle = dialog.GetWindowStyleFlag();
+    if (files.empty())
+    {
+        ADD_FAILURE() << "unexpected file dialog \"" << lastTitle << "\"";
+        return wxID_CANCEL;
+    }
+    const auto answer = files.front();
+    files.pop_front();
+    if (answer.first == wxID_OK)
+        path = answer.second;
+    return answer.first;
+}
+
+wxColour ScriptedPrompts::ChooseColour(wxWindow*, const wxColour& initial)
+{
+    lastInitialColour = initial;
+    if (colours.empty())
+    {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return wxNullColour;
+    }
+    const wxColour answer = colours.front();
+    colours.pop_front();
+    return answer;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        wxYield();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+wxString ConfigPath()
+{
+    return wxFileName(wxGetHomeDir(), ".Pixwell").GetFullPath();
+}
+
+Session::Session(const wxArrayString& arguments)
+{
+    wxArrayString args = arguments;
+    if (args.empty())
+        args.Add(PIXWELL_BUILD_DIR "/pixwell");
+    m_frame = EditorApp::Start(args);
+    Settle();
+}
+
+Session::~Session()
+{
+    End();
+}
+
+void Session::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame.get());
+    m_frame->GetEventHandler()->ProcessEvent(event);
+    Settle();
+}
+
+void Session::End()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_frame)
+        m_frame->Destroy();
+    Settle();
+    EditorApp::Finish();
+}
+
+void GuiTest::SetUp()
+{
+    if (wxFileExists(ConfigPath()))
+        wxRemoveFile(ConfigPath());
+    UserPrompts::Set(&prompts);
+}
+
+void GuiTest::TearDown()
+{
+    UserPrompts::Set(nullptr);
+    EXPECT_TRUE(prompts.files.empty()) << "file answers left unused";
+    EXPECT_TRUE(prompts.colours.empty()) << "colour answers left unused";
+}

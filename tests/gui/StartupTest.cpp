@@ -1,0 +1,245 @@
+#include "Session.h"
+
+#include "app/EditorApp.h"
+#include "canvas/ImageCanvas.h"
+
+#include <wx/config.h>
+#include <wx/display.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/wfstream.h>
+
+namespace {
+
+struct MenuEntry
+{
+    int id;
+    const char* label;
+};
+
+void ExpectMenu(wxMenu* menu, const std::vector<MenuEntry>& expected)
+{
+    const wxMenuItemList& items = menu->GetMenuItems();
+    ASSERT_EQ(items.size(), expected.size());
+    size_t i = 0;
+    for (const wxMenuItem* item : items)
+    {
+        SCOPED_TRACE(expected[i].label);
+        if (expected[i].id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(item->IsSeparator());
+        }
+        else
+        {
+            EXPECT_EQ(item->GetId(), expected[i].id);
+            EXPECT_EQ(item->GetItemLabel(), expected[i].label);
+            EXPECT_EQ(item->GetHelp(), "");
+        }
+        ++i;
+    }
+}
+
+void WriteConfig(const wxString& text)
+{
+    wxFileOutputStream out(ConfigPath());
+    out.Write(text.utf8_str().data(), text.utf8_str().length());
+}
+
+} // namespace
+
+using StartupTest = GuiTest;
+
+TEST_F(StartupTest, MainWindowStartsCentredWithBlankUntitledImage)
+{
+    Session session;
+    MainFrame* frame = session.Frame();
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+    EXPECT_EQ(frame->GetSize(), wxSize(670, 600));
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    const wxRect screen = wxDisplay(frame).GetClientArea();
+    const wxPoint centre = frame->GetRect().GetPosition() + wxSize(335, 300);
+    EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 40);
+    EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 60);
+
+    const wxImage& image = frame->m_canvas->GetImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(24, 24));
+    for (int i = 0; i < 24 * 24 * 3; ++i)
+        ASSERT_EQ(image.GetData()[i], 255);
+    EXPECT_FALSE(frame->m_canvas->IsModified());
+    EXPECT_TRUE(frame->m_fileName.empty());
+    EXPECT_EQ(frame->m_canvas->GetParent(), frame);
+    EXPECT_EQ(frame->m_canvas->GetName(), "panel");
+    EXPECT_TRUE(frame->m_canvas->HasFlag(wxWANTS_CHARS));
+    EXPECT_EQ(frame->m_canvas->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(frame->m_canvas->GetClientSize(), frame->GetClientSize());
+}
+
+TEST_F(StartupTest, MenusFollowTheCommandTable)
+{
+    Session session;
+    wxMenuBar* bar = session.Frame()->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "Help");
+    EXPECT_EQ(bar->GetMenu(0), session.Frame()->m_fileMenu);
+    ExpectMenu(bar->GetMenu(0), {{ID_NEW, "New\tCtrl-N"},
+                                 {ID_RESIZE, "Resize\tCtrl-R"},
+                                 {wxID_SEPARATOR, "separator"},
+                                 {ID_OPEN, "Open...\tCtrl-O"},
+                                 {ID_SAVE, "Save\tCtrl-S"},
+                                 {ID_SAVE_AS, "Save As..."},
+                                 {wxID_SEPARATOR, "separator"},
+                                 {ID_CLOSE, "Close"},
+                                 {wxID_SEPARATOR, "separator"},
+                                 {ID_RECENT_FILES, "Recent Files"},
+                                 {wxID_SEPARATOR, "separator"},
+                                 {ID_EXIT, "Exit\tCtrl-W"}});
+    ExpectMenu(bar->GetMenu(1), {{ID_ABOUT, "About Pixwell"},
+                                 {wxID_SEPARATOR, "separator"},
+                                 {ID_HELP_CONTENTS, "Help Contents\tF1"}});
+    EXPECT_EQ(bar->GetMenu(0)->FindItem(ID_RECENT_FILES)->GetSubMenu(), session.Frame()->m_recentMenu);
+    EXPECT_EQ(session.Frame()->m_recentMenu->GetMenuItemCount(), 0u);
+    EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
+    for (int id : {ID_SAVE, ID_SAVE_AS, ID_CLOSE, ID_NEW, ID_OPEN})
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
+    const wxAcceleratorEntry* exit = bar->GetMenu(0)->FindItem(ID_EXIT)->GetAccel();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetFlags(), wxACCEL_CTRL);
+    EXPECT_EQ(exit->GetKeyCode(), 'W');
+    delete exit;
+}
+
+TEST_F(StartupTest, ToolbarHasFiveToolsWithTooltips)
+{
+    Session session;
+    wxToolBar* tools = session.Frame()->m_toolBar;
+    ASSERT_EQ(tools, session.Frame()->GetToolBar());
+    const std::vector<std::pair<int, const char*>> expected = {{ID_NEW, "Create a new document"},
+                                                               {ID_OPEN, "Open an existing file"},
+                                                               {ID_SAVE, "Save changes"},
+                                                               {ID_SAVE_AS, "Save to a different file"},
+                                                               {ID_HELP_CONTENTS, "Help contents"}};
+    ASSERT_EQ(tools->GetToolsCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+        EXPECT_EQ(tool->GetId(), expected[i].first);
+        EXPECT_EQ(tool->GetShortHelp(), expected[i].second);
+        EXPECT_EQ(tool->GetLabel(), "");
+        EXPECT_EQ(tool->GetKind(), wxITEM_NORMAL);
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(24, 24));
+        EXPECT_TRUE(tools->GetToolEnabled(tool->GetId()));
+    }
+    EXPECT_EQ(tools->GetToolBitmapSize(), wxSize(24, 24));
+}
+
+TEST_F(StartupTest, CanvasHasKeyboardFocus)
+{
+    Session session;
+    session.Frame()->Raise();
+    Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), session.Frame()->m_canvas);
+}
+
+TEST_F(StartupTest, ZoomAndGridSurviveARestart)
+{
+    {
+        Session first;
+        CanvasSettings settings;
+        first.Frame()->m_canvas->GetSettings(&settings);
+        EXPECT_EQ(settings.pixelSize, 10);
+        EXPECT_TRUE(settings.showGrid);
+        first.Frame()->m_canvas->ZoomIn();
+        first.Frame()->m_canvas->ZoomIn();
+        first.Frame()->m_canvas->GetSettings(&settings);
+        settings.showGrid = false;
+        first.Frame()->m_canvas->SetSettings(settings, true);
+    }
+    wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
+    EXPECT_EQ(stored.ReadLong("psz", 0), 12);
+    EXPECT_EQ(stored.ReadLong("showgrid", 1), 0);
+
+    Session second;
+    CanvasSettings settings;
+    second.Frame()->m_canvas->GetSettings(&settings);
+    EXPECT_EQ(settings.pixelSize, 12);
+    EXPECT_FALSE(settings.showGrid);
+}
+
+TEST_F(StartupTest, BadStoredSettingsNeverBreakTheView)
+{
+    const struct
+    {
+        const char* stored;
+        int pixelSize;
+        bool showGrid;
+    } cases[] = {
+        {"psz=0\n", 1, true},
+        {"psz=-7\n", 1, true},
+        {"psz=1000\n", 20, true},
+        {"psz=abc\nshowgrid=maybe\n", 10, true},
+        {"psz=\nshowgrid=2\n", 10, true},
+        {"psz=99999999999999999999\n", 10, true},
+        {"psz=7\nshowgrid=0\n", 7, false},
+        {"showgrid=yes\n", 10, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        WriteConfig(c.stored);
+        Session session;
+        CanvasSettings settings;
+        session.Frame()->m_canvas->GetSettings(&settings);
+        EXPECT_EQ(settings.pixelSize, c.pixelSize);
+        EXPECT_EQ(settings.showGrid, c.showGrid);
+    }
+}
+
+TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
+{
+    const wxString dir = wxFileName::CreateTempFileName("pixwell-args");
+    wxRemoveFile(dir);
+    wxMkdir(dir);
+    const wxString dashed = dir + "/-x.xpm";
+    const wxString other = dir + "/other.xpm";
+    for (const wxString& path : {dashed, other})
+    {
+        wxFile file(path, wxFile::write);
+        ASSERT_TRUE(file.Write("/* XPM */\nstatic const char *p[] = {\n\"3 2 1 1\",\n\"a c #0A141E\",\n\"aaa\",\n\"aaa\"};\n"));
+    }
+    const wxString previousDirectory = wxGetCwd();
+    wxSetWorkingDirectory(dir);
+
+    wxArrayString args;
+    args.Add("pixwell");
+    args.Add("-x.xpm");
+    args.Add("other.xpm");
+    Session session(args);
+    EXPECT_EQ(session.Frame()->m_fileName, "-x.xpm");
+    EXPECT_EQ(session.Frame()->GetTitle(), "-x.xpm - Pixwell");
+    EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
+    EXPECT_EQ(session.Frame()->m_recentCount, 1);
+    EXPECT_EQ(session.Frame()->m_recentFiles[0], "-x.xpm");
+    session.End();
+    wxSetWorkingDirectory(previousDirectory);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(StartupTest, ExitAndTheCloseButtonEndTheProgram)
+{
+    for (bool useExit : {true, false})
+    {
+        Session session;
+        if (useExit)
+            session.Command(ID_EXIT);
+        else
+            session.Frame()->Close(false);
+        Settle();
+        EXPECT_FALSE(session.FrameAlive());
+    }
+}
