@@ -72,6 +72,8 @@ private:
     std::unique_ptr<Painter> m_painter;
     std::unique_ptr<wxBitmap> m_backBuffer;
     MainFrame* m_frame;
+    /// The visible cells at view size, reused from one drawing to the next.
+    std::unique_ptr<wxBitmap> m_cellStrip;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -9,7 +9,14 @@
 #include <wx/weakref.h>
 
 #include <deque>
+#include <ostream>
 #include <utility>
+
+/// Colours in failure messages read as #RRGGBB.
+inline void PrintTo(const wxColour& colour, std::ostream* out)
+{
+    *out << (colour.IsOk() ? colour.GetAsString(wxC2S_HTML_SYNTAX) : wxString("invalid colour"));
+}
 
 /// Answers the text entry of wxGetTextFromUser with the given text.
 template <>

@@ -1,0 +1,111 @@
+// Rendering costs of the editing view. Run under a display (Xvfb will do):
+//   build/pixwell-bench [--benchmark_format=json]
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "canvas/ImageCanvas.h"
+#include "support/ReferenceView.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const wxSize VIEW(670, 600);
+ImageCanvas* s_canvas = nullptr;
+
+void UseImage(int side, int pixelSize)
+{
+    wxImage& image = s_canvas->GetImage();
+    if (!image.IsOk() || image.GetWidth() != side)
+    {
+        image = wxImage(side, side, false);
+        unsigned char* data = image.GetData();
+        for (size_t i = 0; i < static_cast<size_t>(side) * side * 3; ++i)
+            data[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+    }
+    CanvasSettings settings;
+    s_canvas->GetSettings(&settings);
+    settings.pixelSize = pixelSize;
+    settings.showGrid = true;
+    settings.viewWidth = VIEW.x;
+    settings.viewHeight = VIEW.y;
+    s_canvas->SetSettings(settings, false);
+}
+
+void Render(benchmark::State& state, int side, int pixelSize)
+{
+    UseImage(side, pixelSize);
+    wxBitmap buffer(VIEW.x, VIEW.y);
+    wxMemoryDC dc(buffer);
+    for (auto _ : state)
+        s_canvas->DrawView(dc);
+}
+
+void RenderPerCell(benchmark::State& state, int side, int pixelSize)
+{
+    UseImage(side, pixelSize);
+    CanvasSettings settings;
+    s_canvas->GetSettings(&settings);
+    wxBitmap buffer(VIEW.x, VIEW.y);
+    wxMemoryDC dc(buffer);
+    for (auto _ : state)
+        DrawReferenceView(dc, s_canvas->GetImage(), settings, *wxBLUE, *wxLIGHT_GREY);
+}
+
+void SetPixel(benchmark::State& state, int side, int pixelSize)
+{
+    UseImage(side, pixelSize);
+    int i = 0;
+    for (auto _ : state)
+    {
+        s_canvas->SetPixel(i % 40, i / 40 % 40, (i & 1) ? *wxRED : *wxBLUE);
+        ++i;
+    }
+}
+
+void Register()
+{
+    for (int side : {24, 499, 1024, 4096})
+        for (int cell : {1, 10, 20})
+            benchmark::RegisterBenchmark(("Render/" + std::to_string(side) + "/" + std::to_string(cell)).c_str(),
+                                         Render, side, cell)->Unit(benchmark::kMicrosecond);
+    for (int cell : {1, 10, 20})
+    {
+        benchmark::RegisterBenchmark(("RenderPerCell/499/" + std::to_string(cell)).c_str(), RenderPerCell, 499, cell)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("SetPixel/1024/" + std::to_string(cell)).c_str(), SetPixel, 1024, cell)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char home[] = "/tmp/pixwell-bench-XXXXXX";
+    if (!mkdtemp(home))
+        return 2;
+    setenv("HOME", home, 1);
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxArrayString arguments;
+    arguments.Add(argv[0]);
+    MainFrame* frame = EditorApp::Start(arguments);
+    s_canvas = frame->m_canvas;
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Deleted at once, not later: its settings go to the store that Finish commits.
+    delete frame;
+    EditorApp::Finish();
+    wxEntryCleanup();
+    std::system((std::string("rm -rf ") + home).c_str());
+    return 0;
+}

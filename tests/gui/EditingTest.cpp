@@ -1,0 +1,265 @@
+#include "Session.h"
+
+#include "canvas/ImageCanvas.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+namespace {
+
+wxColour PixelOf(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+/// What the window shows now, read back from the screen.
+wxImage Grab(wxWindow* window)
+{
+    Settle();
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(window);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+class EditingTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        session.reset(new Session);
+        frame = session->Frame();
+        canvas = frame->m_canvas;
+    }
+    void TearDown() override
+    {
+        session.reset();
+        GuiTest::TearDown();
+    }
+
+    void Mouse(wxEventType type, int x, int y, bool left = false, bool right = false, bool middle = false)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(canvas);
+        event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(left);
+        event.SetRightDown(right);
+        event.SetMiddleDown(middle);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    /// Sends a character; true when the canvas let it go on (skipped it).
+    bool Key(int code)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.SetEventObject(canvas);
+        event.m_keyCode = code;
+        canvas->GetEventHandler()->ProcessEvent(event);
+        return event.GetSkipped();
+    }
+    int PixelSize() const
+    {
+        CanvasSettings settings;
+        canvas->GetSettings(&settings);
+        return settings.pixelSize;
+    }
+    bool Grid() const
+    {
+        CanvasSettings settings;
+        canvas->GetSettings(&settings);
+        return settings.showGrid;
+    }
+    wxColour Cell(int x, int y) { return PixelOf(canvas->GetImage(), x, y); }
+
+    std::unique_ptr<Session> session;
+    MainFrame* frame = nullptr;
+    ImageCanvas* canvas = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditingTest, PressesPaintTheCellUnderThePointer)
+{
+    const struct
+    {
+        wxEventType type;
+        int x, y;
+        wxPoint cell;
+        wxColour colour;
+    } cases[] = {
+        {wxEVT_LEFT_DOWN, 5, 30, {0, 0}, *wxBLUE},
+        {wxEVT_LEFT_DOWN, 3, 25, {0, 0}, *wxBLUE},
+        {wxEVT_RIGHT_DOWN, 244, 269, {23, 23}, wxColour(192, 192, 192)},
+        {wxEVT_RIGHT_DOWN, 55, 60, {5, 3}, wxColour(192, 192, 192)},
+    };
+    for (const auto& c : cases)
+    {
+        canvas->NewBlankImage(24, 24);
+        Mouse(c.type, c.x, c.y);
+        EXPECT_EQ(Cell(c.cell.x, c.cell.y), c.colour) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(EditingTest, PressesOutsideTheImagePaintNothing)
+{
+    for (const wxPoint p : {wxPoint(2, 15), wxPoint(245, 30), wxPoint(5, 270), wxPoint(-20, 40)})
+    {
+        Mouse(wxEVT_LEFT_DOWN, p.x, p.y);
+        Mouse(wxEVT_RIGHT_DOWN, p.x, p.y);
+    }
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+}
+
+TEST_F(EditingTest, DragsPaintFromTheButtonsHeldInEachMotion)
+{
+    Mouse(wxEVT_MOTION, 15, 30);
+    Mouse(wxEVT_MOTION, 25, 30, false, false, true);
+    EXPECT_FALSE(canvas->IsModified()) << "no button, or only the middle one, paints nothing";
+    Mouse(wxEVT_MOTION, 35, 30, true);
+    Mouse(wxEVT_MOTION, 45, 30, false, true);
+    Mouse(wxEVT_MOTION, 55, 30, true, true);
+    Mouse(wxEVT_MOTION, 400, 30, true);
+    EXPECT_EQ(Cell(1, 0), *wxWHITE);
+    EXPECT_EQ(Cell(2, 0), *wxWHITE);
+    EXPECT_EQ(Cell(3, 0), *wxBLUE);
+    EXPECT_EQ(Cell(4, 0), wxColour(192, 192, 192));
+    EXPECT_EQ(Cell(5, 0), *wxBLUE) << "both buttons paint the primary colour";
+    Mouse(wxEVT_LEFT_UP, 55, 30);
+    Mouse(wxEVT_RIGHT_UP, 55, 30);
+    EXPECT_EQ(Cell(5, 0), *wxBLUE);
+}
+
+TEST_F(EditingTest, FirstPaintedCellMarksTheTitle)
+{
+    frame->m_fileName = "/tmp/art.xpm";
+    frame->UpdateTitle(true);
+    Mouse(wxEVT_LEFT_DOWN, 5, 30);
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_EQ(frame->GetTitle(), "/tmp/art.xpm* - Pixwell");
+}
+
+TEST_F(EditingTest, APaintedCellShowsAtOnceWithItsGrid)
+{
+    canvas->SetPixel(2, 1, wxColour(200, 10, 20));
+    EXPECT_EQ(Cell(2, 1), wxColour(200, 10, 20));
+    const wxImage shown = Grab(canvas);
+    EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 15), wxColour(200, 10, 20));
+    EXPECT_EQ(PixelOf(shown, 5 + 20, 30 + 15), *wxBLACK) << "grid line on the cell's left edge";
+    EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 10), *wxBLACK) << "grid line on the cell's top edge";
+    EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 20), *wxBLACK) << "grid line below, from the next cell";
+}
+
+TEST_F(EditingTest, EmptyImageIgnoresMouseAndKeys)
+{
+    canvas->GetImage() = wxImage();
+    Mouse(wxEVT_LEFT_DOWN, 5, 30);
+    Mouse(wxEVT_MOTION, 5, 30, true);
+    canvas->SetPixel(0, 0, *wxRED);
+    for (int key : {'g', 'i', 'o', 't'})
+        Key(key);
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_FALSE(canvas->GetImage().IsOk());
+}
+
+TEST_F(EditingTest, KeysFollowTheKeyTable)
+{
+    struct Case
+    {
+        int key;
+        bool skipped;
+        int pixelSize;
+        bool grid;
+    };
+    const Case cases[] = {
+        {'I', false, 11, true}, {'i', false, 12, true}, {'O', false, 11, true}, {'o', false, 10, true},
+        {'G', false, 10, false}, {'g', false, 10, true}, {WXK_ESCAPE, false, 10, true}, {WXK_LEFT, false, 10, true},
+        {WXK_UP, false, 10, true}, {WXK_RIGHT, false, 10, true}, {WXK_DOWN, false, 10, true},
+        {'x', true, 10, true}, {'1', true, 10, true}, {WXK_RETURN, true, 10, true}, {WXK_F2, true, 10, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Key(c.key), c.skipped) << c.key;
+        EXPECT_EQ(PixelSize(), c.pixelSize) << c.key;
+        EXPECT_EQ(Grid(), c.grid) << c.key;
+    }
+    EXPECT_EQ(canvas->GetPrimaryColour(), *wxBLUE);
+    EXPECT_FALSE(canvas->IsModified());
+}
+
+TEST_F(EditingTest, ZoomKeysStopAtTheirLimits)
+{
+    for (int i = 0; i < 15; ++i)
+        Key('i');
+    EXPECT_EQ(PixelSize(), 20);
+    for (int i = 0; i < 30; ++i)
+        Key('O');
+    EXPECT_EQ(PixelSize(), 1);
+}
+
+TEST_F(EditingTest, TMakesThePrimaryColourTransparent)
+{
+    EXPECT_FALSE(Key('T'));
+    EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(255, 0, 255));
+    EXPECT_EQ(PixelOf(Grab(canvas), 12, 12), wxColour(255, 0, 255)) << "the primary swatch shows it";
+    Mouse(wxEVT_LEFT_DOWN, 15, 40);
+    EXPECT_EQ(Cell(1, 1), wxColour(255, 0, 255));
+}
+
+TEST_F(EditingTest, ColourKeysAskForAColourAndCancelKeepsIt)
+{
+    prompts.colours = {wxColour(10, 20, 30), wxNullColour, wxColour(1, 2, 3), wxNullColour};
+    Key('c');
+    EXPECT_EQ(prompts.lastInitialColour, *wxBLUE);
+    EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(10, 20, 30));
+    EXPECT_EQ(PixelOf(Grab(canvas), 12, 12), wxColour(10, 20, 30));
+    Key('C');
+    EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(10, 20, 30));
+    Key('v');
+    EXPECT_EQ(prompts.lastInitialColour, wxColour(192, 192, 192));
+    EXPECT_EQ(canvas->GetSecondaryColour(), wxColour(1, 2, 3));
+    Key('V');
+    EXPECT_EQ(canvas->GetSecondaryColour(), wxColour(1, 2, 3));
+    Mouse(wxEVT_RIGHT_DOWN, 5, 30);
+    EXPECT_EQ(Cell(0, 0), wxColour(1, 2, 3));
+}
+
+TEST_F(EditingTest, BackBufferGrowsOnlyWhenTheWindowOutgrowsIt)
+{
+    CanvasSettings settings;
+    frame->SetClientSize(900, 700);
+    Settle();
+    canvas->GetSettings(&settings);
+    EXPECT_EQ(settings.viewWidth, canvas->GetSize().x);
+    EXPECT_EQ(settings.viewHeight, canvas->GetSize().y);
+    EXPECT_EQ(PixelOf(Grab(canvas), 5 + 235, 30 + 235), *wxWHITE) << "the view is drawn after growing";
+
+    for (const wxSize size : {wxSize(300, 200), wxSize(1, 1), wxSize(1200, 900)})
+    {
+        frame->SetClientSize(size);
+        Settle();
+        canvas->GetSettings(&settings);
+        EXPECT_EQ(settings.viewWidth, canvas->GetSize().x);
+        canvas->Redraw();
+    }
+}
+
+TEST_F(EditingTest, PaintEventsDrawTheViewOnTheWindow)
+{
+    {
+        wxClientDC dc(canvas);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+    }
+    EXPECT_EQ(PixelOf(Grab(canvas), 101, 101), *wxGREEN);
+    canvas->Refresh();
+    canvas->Update();
+    const wxImage shown = Grab(canvas);
+    EXPECT_EQ(PixelOf(shown, 101, 101), *wxWHITE);
+    EXPECT_EQ(PixelOf(shown, 400, 400), *wxWHITE);
+    EXPECT_EQ(PixelOf(shown, 5, 30), *wxBLACK);
+    EXPECT_EQ(PixelOf(shown, 12, 12), *wxBLUE);
+}
