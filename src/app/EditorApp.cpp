@@ -12,9 +12,7 @@ wxConfigBase* g_config = nullptr;
 wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;
 
-namespace {
-
-void RegisterImageHandlers()
+void EditorApp::RegisterImageHandlers()
 {
     // AddHandler refuses (and deletes) a handler whose type is already known,
     // so running this more than once in a process is harmless.
@@ -23,6 +21,8 @@ void RegisterImageHandlers()
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxXPMHandler);
 }
+
+namespace {
 
 void RegisterZipFileSystem()
 {

@@ -25,6 +25,8 @@ public:
 
     /// Everything OnInit does once the arguments are known: services, frame, the file to open.
     static MainFrame* Start(const wxArrayString& arguments);
+    /// The image handlers every load and save in the process goes through.
+    static void RegisterImageHandlers();
     /// Deletes the process-wide objects; deleting the store commits it.
     static void Finish();
 };

@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/UserPrompts.h"
+#include "canvas/ImageFile.h"
 #include "canvas/Painter.h"
 #include "canvas/ViewGeometry.h"
 
@@ -64,22 +65,18 @@ void ImageCanvas::ApplyMaskColour()
 
 bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
 {
-    if (!m_image.LoadFile(fileName, type))
+    if (!ImageFile::Read(m_image, fileName, type))
         return false;
-    if (m_image.HasAlpha())
+    if (ImageFile::HasPartialAlpha(m_image))
         wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
     m_modified = false;
-    ApplyMaskColour();
     Redraw();
     return true;
 }
 
 bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
 {
-    if (!HasImage())
-        return false;
-    ApplyMaskColour();
-    if (!m_image.SaveFile(fileName, type))
+    if (!HasImage() || !ImageFile::Write(m_image, fileName, type))
         return false;
     m_modified = false;
     return true;
@@ -270,6 +267,10 @@ void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
     if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
         return;
     m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+    // A kept alpha channel must not hide what was painted: the cell is opaque,
+    // or transparent when painted with the transparent colour.
+    if (m_image.HasAlpha())
+        m_image.SetAlpha(x, y, colour == m_maskColour ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
 
     // A client context made before the window was realised never reaches the
     // screen on GTK 3, so the painter gets a fresh one for each cell.

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -5,15 +6,6 @@
 #include <wx/filename.h>
 
 using CanvasModelTest = GuiTest;
-
-namespace {
-
-wxColour PixelOf(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-} // namespace
 
 TEST_F(CanvasModelTest, ResizeKeepsTopLeftAndFillsNewCellsWithTransparent)
 {

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -6,11 +7,6 @@
 #include <wx/dcmemory.h>
 
 namespace {
-
-wxColour PixelOf(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 /// What the window shows now, read back from the screen.
 wxImage Grab(wxWindow* window)

@@ -6,6 +6,24 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
+{
+    const long shown = wxOK | wxYES_NO | wxCANCEL | wxICON_MASK;
+    EXPECT_EQ(dialog->GetMessage(), m_message);
+    EXPECT_EQ(dialog->GetCaption(), m_caption) << m_message;
+    EXPECT_EQ(dialog->GetMessageDialogStyle() & shown, m_style) << m_message;
+    return m_answer;
+}
+
+DialogScript::DialogScript() : m_hook(__FILE__, __LINE__, "DialogScript")
+{
+}
+
+DialogScript::~DialogScript()
+{
+    m_hook.CheckUnmetExpectations();
+}
+
 int ScriptedPrompts::ChooseFile(wxFileDialog& dialog, wxString& path)
 {
     ++fileDialogs;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>
+#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
 
 #include <deque>
+#include <memory>
+#include <vector>
 #include <ostream>
 #include <utility>
 
@@ -16,6 +19,16 @@
 inline void PrintTo(const wxColour& colour, std::ostream* out)
 {
     *out << (colour.IsOk() ? colour.GetAsString(wxC2S_HTML_SYNTAX) : wxString("invalid colour"));
+}
+
+inline void PrintTo(const wxString& text, std::ostream* out)
+{
+    *out << '"' << text.utf8_string() << '"';
+}
+
+inline void PrintTo(const wxSize& size, std::ostream* out)
+{
+    *out << size.x << "x" << size.y;
 }
 
 /// Answers the text entry of wxGetTextFromUser with the given text.
@@ -38,6 +51,44 @@ protected:
 
     wxString m_value;
     int m_id;
+};
+
+/// Expects a message box with exactly this text, caption, buttons and icon, and answers it.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    ExpectMessage(const wxString& message, const wxString& caption, long style, int answer = wxID_OK)
+        : m_message(message), m_caption(caption), m_style(style), m_answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "message box \"" + m_message + "\""; }
+
+    wxString m_message;
+    wxString m_caption;
+    long m_style;
+    int m_answer;
+};
+
+/// A run of expected dialogs built at run time; checks on destruction that all appeared.
+class DialogScript
+{
+public:
+    DialogScript();
+    ~DialogScript();
+    template <class E>
+    DialogScript& Expect(const E& expectation)
+    {
+        m_expectations.emplace_back(new E(expectation));
+        m_hook.AddExpectation(*m_expectations.back());
+        return *this;
+    }
+
+private:
+    wxTestingModalHook m_hook;
+    std::vector<std::unique_ptr<wxModalExpectation>> m_expectations;
 };
 
 /// File and colour answers given in advance; the dialogs' settings are kept for checks.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/image.h>
+
+/// Reading and writing the edited image so that no pixel is lost: the
+/// toolkit's handlers are used, with what they get wrong about transparency
+/// and failed writes put right here.
+namespace ImageFile
+{
+
+/// Reads the file into image. Transparent pixels come out as (255, 0, 255)
+/// whatever colour the handler picked for them, and an alpha channel that only
+/// says "transparent" or "opaque" becomes that colour too. On failure the image
+/// holds whatever the handler left. Nothing is logged.
+bool Read(wxImage& image, const wxString& path, wxBitmapType type);
+
+/// True when the image keeps an alpha channel with values between transparent and opaque.
+bool HasPartialAlpha(const wxImage& image);
+
+/// Writes the image with (255, 0, 255) as its transparent colour. The file is
+/// written beside the target and moved over it only when complete, so a failed
+/// write leaves any earlier file as it was. Nothing is logged.
+bool Write(wxImage& image, const wxString& path, wxBitmapType type);
+
+} // namespace ImageFile

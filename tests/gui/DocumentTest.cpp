@@ -1,0 +1,301 @@
+#include "Fixtures.h"
+#include "Session.h"
+
+#include "canvas/ImageCanvas.h"
+
+#include <wx/filedlg.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/menu.h>
+
+namespace {
+
+const char* const FILTER = "XPM Files(*.xpm)|*.xpm|BMP Files(*.bmp)|*.bmp|PNG Files(*.png)|*.png";
+const long ERROR_BOX = wxOK | wxICON_ERROR;
+
+class DocumentTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        session.reset(new Session);
+        frame = session->Frame();
+        canvas = frame->m_canvas;
+    }
+    void TearDown() override
+    {
+        session.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<Session> session;
+    MainFrame* frame = nullptr;
+    ImageCanvas* canvas = nullptr;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(DocumentTest, NewAsksForASizeAndFallsBackToTheDefault)
+{
+    const struct
+    {
+        const char* typed;
+        int answer;
+        wxSize size;
+    } cases[] = {
+        {"32x16", wxID_OK, {32, 16}},  {"16 x 16", wxID_OK, {16, 16}}, {"2x2", wxID_OK, {2, 2}},
+        {"16X16", wxID_OK, {24, 24}},  {"500x20", wxID_OK, {24, 24}},  {"", wxID_OK, {24, 24}},
+        {"40x40", wxID_CANCEL, {24, 24}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        frame->m_fileName = "/tmp/was-here.xpm";
+        wxExpectModal<wxTextEntryDialog> entry(c.typed, c.answer);
+        {
+            DialogScript script;
+            script.Expect(entry);
+            if (c.size == wxSize(24, 24))
+                script.Expect(ExpectMessage("Invalid size entered.  Using default size.", "Pixwell", ERROR_BOX));
+            session->Command(ID_NEW);
+        }
+        EXPECT_EQ(canvas->GetImage().GetSize(), c.size);
+        EXPECT_EQ(PixelOf(canvas->GetImage(), c.size.x - 1, c.size.y - 1), *wxWHITE);
+        EXPECT_FALSE(canvas->IsModified());
+        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+    }
+}
+
+TEST_F(DocumentTest, SizePromptOffersTheCurrentOrDefaultSize)
+{
+    class Capture : public wxExpectModalBase<wxTextEntryDialog, Capture>
+    {
+    public:
+        explicit Capture(wxString* text, wxString* message) : m_text(text), m_message(message) {}
+
+    protected:
+        int OnInvoked(wxTextEntryDialog* dialog) const override
+        {
+            *m_text = dialog->GetValue();
+            *m_message = dialog->GetTitle();
+            return wxID_CANCEL;
+        }
+        wxString* m_text;
+        wxString* m_message;
+    };
+    wxString text, title;
+    canvas->NewBlankImage(32, 16);
+    {
+        DialogScript script;
+        script.Expect(Capture(&text, &title));
+        session->Command(ID_RESIZE);
+    }
+    EXPECT_EQ(text, "32x16");
+    EXPECT_EQ(title, "Pixwell");
+    {
+        DialogScript script;
+        script.Expect(Capture(&text, &title));
+        script.Expect(ExpectMessage("Invalid size entered.  Using default size.", "Pixwell", ERROR_BOX));
+        session->Command(ID_NEW);
+    }
+    EXPECT_EQ(text, "24x24");
+    canvas->GetImage() = wxImage();
+    {
+        DialogScript script;
+        script.Expect(Capture(&text, &title));
+        session->Command(ID_RESIZE);
+    }
+    EXPECT_EQ(text, "0x0");
+}
+
+TEST_F(DocumentTest, ResizeKeepsTheDocumentAndIgnoresBadSizes)
+{
+    frame->m_fileName = "/tmp/art.png";
+    canvas->SetPixel(0, 0, *wxRED);
+    const wxString title = frame->GetTitle();
+    for (const char* typed : {"16X16", "1x10", "abc"})
+    {
+        DialogScript script;
+        script.Expect(wxExpectModal<wxTextEntryDialog>(typed));
+        session->Command(ID_RESIZE);
+    }
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(24, 24));
+    {
+        DialogScript script;
+        script.Expect(wxExpectModal<wxTextEntryDialog>("30x20"));
+        session->Command(ID_RESIZE);
+    }
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(30, 20));
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 0, 0), *wxRED);
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 29, 0), wxColour(255, 0, 255));
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_EQ(frame->m_fileName, "/tmp/art.png");
+    EXPECT_EQ(frame->GetTitle(), title);
+}
+
+TEST_F(DocumentTest, OpenShowsTheDialogAndTakesTheFile)
+{
+    const wxString path = dir.Path("Picture.BMP");
+    WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_BMP);
+    prompts.files.push_back({wxID_OK, path});
+    session->Command(ID_OPEN);
+    EXPECT_EQ(prompts.lastTitle, "Open File");
+    EXPECT_EQ(prompts.lastFilter, FILTER);
+    EXPECT_EQ(prompts.lastDirectory, "");
+    EXPECT_EQ(prompts.lastName, "");
+    EXPECT_EQ(prompts.lastStyle & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE |
+                                   wxFD_CHANGE_DIR),
+              wxFD_OPEN);
+    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(9, 7));
+    EXPECT_EQ(frame->m_recentCount, 1);
+    EXPECT_EQ(frame->m_recentMenu->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  " + path);
+}
+
+TEST_F(DocumentTest, CancelledOpenLeavesTheBlankDocument)
+{
+    canvas->NewBlankImage(40, 40);
+    frame->m_fileName = "/tmp/x.xpm";
+    prompts.files.push_back({wxID_CANCEL, ""});
+    session->Command(ID_OPEN);
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(24, 24));
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+}
+
+TEST_F(DocumentTest, AFailedOpenShowsOneMessageAndLeavesTheRecentList)
+{
+    const wxString jpeg = dir.Path("photo.jpg");
+    wxImage photo(8, 8);
+    ASSERT_TRUE(photo.SaveFile(jpeg, wxBITMAP_TYPE_JPEG));
+    const wxString known = dir.Path("known.xpm");
+    WriteImage(EveryKindOfPixel(), known, wxBITMAP_TYPE_XPM);
+    frame->OpenDocument(known);
+
+    for (const wxString& bad : {jpeg, dir.Path("missing.png"), dir.Path(""), wxString(dir.Path("known.xpm/x"))})
+    {
+        SCOPED_TRACE(bad.utf8_string());
+        {
+            DialogScript script;
+            script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
+            frame->OpenDocument(bad);
+        }
+        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+        EXPECT_EQ(frame->m_recentCount, 1);
+        EXPECT_EQ(frame->m_recentFiles[0], known);
+    }
+}
+
+TEST_F(DocumentTest, SaveOfAnUntitledDocumentIsSaveAs)
+{
+    const wxString path = dir.Path("new.png");
+    canvas->SetPixel(2, 2, *wxRED);
+    prompts.files.push_back({wxID_OK, path});
+    session->Command(ID_SAVE);
+    EXPECT_EQ(prompts.lastTitle, "Save As: 'untitled'");
+    EXPECT_EQ(prompts.lastDirectory, "");
+    EXPECT_EQ(prompts.lastName, "");
+    EXPECT_EQ(prompts.lastFilter, FILTER);
+    EXPECT_EQ(prompts.lastStyle & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_EQ(PixelOf(wxImage(path), 2, 2), *wxRED);
+    EXPECT_EQ(frame->m_recentCount, 0) << "saving does not add to the recent list";
+}
+
+TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
+{
+    const wxString path = dir.Path("icon.png");
+    WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_PNG);
+    frame->OpenDocument(path);
+    prompts.files.push_back({wxID_CANCEL, ""});
+    session->Command(ID_SAVE_AS);
+    EXPECT_EQ(prompts.lastTitle, "Save As: '" + path + "'");
+    EXPECT_EQ(prompts.lastDirectory, wxPathOnly(path));
+    EXPECT_EQ(prompts.lastName, "icon");
+    EXPECT_EQ(frame->m_fileName, path);
+
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("No filename selected", "", ERROR_BOX));
+        prompts.files.push_back({wxID_OK, ""});
+        session->Command(ID_SAVE_AS);
+    }
+    EXPECT_EQ(frame->m_fileName, path);
+}
+
+TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
+{
+    const struct
+    {
+        const char* name;
+        const char* magic;
+    } cases[] = {{"a.PNG", "\x89PNG"}, {"b.bmp", "BM"}, {"c.xpm", "/* XPM */"}, {"d.jpg", "/* XPM */"}, {"e", "/* XPM */"}};
+    for (const auto& c : cases)
+    {
+        prompts.files.push_back({wxID_OK, dir.Path(c.name)});
+        session->Command(ID_SAVE_AS);
+        wxFile file(dir.Path(c.name));
+        char head[16] = {};
+        file.Read(head, strlen(c.magic));
+        EXPECT_EQ(std::string(head), c.magic) << c.name;
+    }
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheMarkAndTheNewPath)
+{
+    const wxString bad = dir.Path("missing/dir/x.png");
+    canvas->SetPixel(0, 0, *wxRED);
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        prompts.files.push_back({wxID_OK, bad});
+        session->Command(ID_SAVE_AS);
+    }
+    EXPECT_EQ(frame->m_fileName, bad);
+    EXPECT_EQ(frame->GetTitle(), bad + "* - Pixwell");
+    EXPECT_TRUE(canvas->IsModified());
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        session->Command(ID_SAVE);
+    }
+    EXPECT_EQ(prompts.fileDialogs, 1) << "a later Save writes to the tried path without asking";
+}
+
+TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)
+{
+    canvas->GetImage() = wxImage();
+    frame->m_fileName = dir.Path("empty.xpm");
+    DialogScript script;
+    script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+    session->Command(ID_SAVE);
+    EXPECT_FALSE(wxFileExists(dir.Path("empty.xpm")));
+}
+
+TEST_F(DocumentTest, AboutShowsNameVersionAndDescription)
+{
+    class ExpectAbout : public wxExpectModalBase<wxMessageDialog, ExpectAbout>
+    {
+    protected:
+        int OnInvoked(wxMessageDialog* dialog) const override
+        {
+            const wxString message = dialog->GetMessage();
+            EXPECT_TRUE(message.StartsWith("Pixwell 1.1\nSimple XPM image editor.\n\n")) << message;
+            EXPECT_TRUE(message.EndsWith("\n"));
+            EXPECT_EQ(message.Freq('\n'), 4) << "one closing line";
+            EXPECT_GT(message.AfterLast('\n').length() + message.BeforeLast('\n').AfterLast('\n').length(), 10u);
+            EXPECT_EQ(dialog->GetCaption(), "About Pixwell");
+            EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxOK | wxYES_NO | wxCANCEL | wxICON_MASK), wxOK | wxICON_INFORMATION);
+            return wxID_OK;
+        }
+    };
+    DialogScript script;
+    script.Expect(ExpectAbout());
+    session->Command(ID_ABOUT);
+}

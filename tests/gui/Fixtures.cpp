@@ -1,0 +1,45 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+TempDir::TempDir()
+{
+    m_path = wxFileName::CreateTempFileName("pixwell-test");
+    wxRemoveFile(m_path);
+    wxMkdir(m_path);
+}
+
+TempDir::~TempDir()
+{
+    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxImage EveryKindOfPixel()
+{
+    wxImage image(9, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+            image.SetRGB(x, y, x * 28, y * 36, (x * y * 7) & 255);
+    image.SetRGB(0, 0, 0, 0, 0);
+    image.SetRGB(1, 0, 255, 255, 255);
+    image.SetRGB(2, 0, 255, 0, 255);
+    image.SetRGB(3, 0, 255, 0, 254);
+    image.SetRGB(4, 0, 254, 0, 255);
+    image.SetRGB(8, 6, 255, 0, 255);
+    image.SetRGB(5, 3, 0, 0, 1);
+    return image;
+}
+
+void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type)
+{
+    wxImage copy = image;
+    copy.SetMaskColour(255, 0, 255);
+    ASSERT_TRUE(copy.SaveFile(path, type)) << path;
+}
+
+wxColour PixelOf(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}

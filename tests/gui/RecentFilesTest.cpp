@@ -1,0 +1,140 @@
+#include "Fixtures.h"
+#include "Session.h"
+
+#include "canvas/ImageCanvas.h"
+#include "document/ImageType.h"
+
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/wfstream.h>
+
+namespace {
+
+void WriteConfig(const wxString& text)
+{
+    wxFileOutputStream out(ConfigPath());
+    out.Write(text.utf8_str().data(), text.utf8_str().length());
+}
+
+std::vector<wxString> MenuLabels(MainFrame* frame)
+{
+    std::vector<wxString> labels;
+    for (const wxMenuItem* item : frame->m_recentMenu->GetMenuItems())
+        labels.push_back(item->GetItemLabelText());
+    return labels;
+}
+
+using RecentFilesTest = GuiTest;
+
+} // namespace
+
+TEST_F(RecentFilesTest, OpenedFilesAreRememberedAcrossRuns)
+{
+    TempDir dir;
+    std::vector<wxString> paths;
+    for (const char* name : {"a.xpm", "B.png", "c.bmp"})
+    {
+        paths.push_back(dir.Path(name));
+        WriteImage(EveryKindOfPixel(), paths.back(), ImageTypeFromExtension(name));
+    }
+    {
+        Session first;
+        for (const wxString& path : paths)
+            first.Frame()->OpenDocument(path);
+        first.Frame()->OpenDocument(paths[0]);
+        EXPECT_EQ(MenuLabels(first.Frame()),
+                  (std::vector<wxString>{"1  " + paths[0], "2  " + paths[2], "3  " + paths[1]}));
+    }
+    wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
+    EXPECT_EQ(stored.ReadLong("RecentCount", 0), 3);
+    EXPECT_EQ(stored.Read("RecentFile_1", ""), paths[2]);
+
+    Session second;
+    EXPECT_EQ(MenuLabels(second.Frame()),
+              (std::vector<wxString>{"1  " + paths[0], "2  " + paths[2], "3  " + paths[1]}));
+    EXPECT_TRUE(second.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(second.Frame()->m_recentMenu->FindItemByPosition(i)->GetId(), ID_RECENT_FIRST + i);
+
+    second.Command(ID_RECENT_FIRST + 2);
+    EXPECT_EQ(second.Frame()->m_fileName, paths[1]);
+    EXPECT_EQ(MenuLabels(second.Frame()).front(), "1  " + paths[1]);
+}
+
+TEST_F(RecentFilesTest, StoredCountsAreKeptInBounds)
+{
+    wxString many = "RecentCount=12\n";
+    for (int i = 0; i < 12; ++i)
+        many += wxString::Format("RecentFile_%d=/f%d\n", i, i);
+    WriteConfig(many);
+    {
+        Session session;
+        EXPECT_EQ(session.Frame()->m_recentCount, 9);
+        EXPECT_EQ(MenuLabels(session.Frame()).back(), "9  /f8");
+    }
+    wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
+    EXPECT_EQ(stored.ReadLong("RecentCount", 0), 9);
+}
+
+TEST_F(RecentFilesTest, ANegativeCountShowsNothingUntilItClimbsBack)
+{
+    TempDir dir;
+    const wxString path = dir.Path("p.xpm");
+    WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_XPM);
+    WriteConfig("RecentCount=-1\nRecentFile_0=/old\n");
+    Session session;
+    EXPECT_TRUE(MenuLabels(session.Frame()).empty());
+    EXPECT_FALSE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    session.Frame()->OpenDocument(path);
+    EXPECT_TRUE(MenuLabels(session.Frame()).empty());
+    EXPECT_FALSE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    session.Frame()->OpenDocument(path);
+    EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  " + path}));
+    EXPECT_TRUE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+}
+
+TEST_F(RecentFilesTest, AMissingEntryShowsOnlyItsNumberAndOpensNothing)
+{
+    WriteConfig("RecentCount=2\nRecentFile_0=/somewhere/a.xpm\n");
+    Session session;
+    EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  /somewhere/a.xpm", "2  "}));
+    session.Frame()->m_canvas->NewBlankImage(30, 30);
+    session.Command(ID_RECENT_FIRST + 1);
+    EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(24, 24));
+    EXPECT_EQ(session.Frame()->GetTitle(), "Untitled - Pixwell");
+}
+
+TEST_F(RecentFilesTest, AVanishedFileReportsAndKeepsItsPlace)
+{
+    WriteConfig("RecentCount=2\nRecentFile_0=/gone/a.xpm\nRecentFile_1=/gone/b.xpm\n");
+    Session session;
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", wxOK | wxICON_ERROR));
+        session.Command(ID_RECENT_FIRST + 1);
+    }
+    EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  /gone/a.xpm", "2  /gone/b.xpm"}));
+}
+
+TEST_F(RecentFilesTest, CancelOnUnsavedChangesLeavesEverything)
+{
+    WriteConfig("RecentCount=1\nRecentFile_0=/gone/a.xpm\n");
+    Session session;
+    session.Frame()->m_canvas->SetPixel(0, 0, *wxRED);
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("Document has been modified. Save it?", "Pixwell",
+                                    wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, wxID_CANCEL));
+        session.Command(ID_RECENT_FIRST);
+    }
+    EXPECT_TRUE(session.Frame()->m_canvas->IsModified());
+    EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  /gone/a.xpm"}));
+}
+
+TEST_F(RecentFilesTest, IdsBeyondTheListDoNothing)
+{
+    Session session;
+    session.Frame()->m_canvas->SetPixel(0, 0, *wxRED);
+    session.Command(ID_RECENT_FIRST + MAX_RECENT_FILES);
+    EXPECT_TRUE(session.Frame()->m_canvas->IsModified()) << "no question was asked";
+}
