@@ -1,0 +1,328 @@
+#include "Fixtures.h"
+#include "Independent.h"
+#include "Session.h"
+
+#include "canvas/ImageCanvas.h"
+#include "document/ImageType.h"
+
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const long ERROR_BOX = wxOK | wxICON_ERROR;
+
+bool IsTransparent(const wxColour& c)
+{
+    return c == wxColour(255, 0, 255);
+}
+
+wxString ReadBytes(const wxString& path)
+{
+    wxFile file(path);
+    wxString bytes;
+    file.ReadAll(&bytes, wxConvISO8859_1);
+    return bytes;
+}
+
+/// Counts what the toolkit logs, so that a failure shows one message and no more.
+class CountingLog : public wxLog
+{
+public:
+    CountingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CountingLog() override { wxLog::SetActiveTarget(m_previous); }
+    int count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Message)
+            ++count;
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+class ImageFileTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        session.reset(new Session);
+        frame = session->Frame();
+        canvas = frame->m_canvas;
+    }
+    void TearDown() override
+    {
+        session.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<Session> session;
+    MainFrame* frame = nullptr;
+    ImageCanvas* canvas = nullptr;
+    TempDir dir;
+};
+
+/// Limits the size of files this process may write, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved;
+    sighandler_t m_handler;
+};
+
+} // namespace
+
+TEST_F(ImageFileTest, EveryFormatRoundTripsEveryPixel)
+{
+    const wxImage original = EveryKindOfPixel();
+    for (const char* name : {"round.xpm", "round.png", "round.bmp"})
+    {
+        SCOPED_TRACE(name);
+        const wxString path = dir.Path(name);
+        canvas->GetImage() = original.Copy();
+        ASSERT_TRUE(canvas->SaveImageFile(path, ImageTypeFromExtension(path)));
+        const bool keepsTransparency = !wxString(name).EndsWith(".bmp");
+
+        const auto independent = ReadWithImageMagick(path);
+        ASSERT_EQ(independent.size(), 63u);
+        for (int y = 0; y < 7; ++y)
+        {
+            for (int x = 0; x < 9; ++x)
+            {
+                const wxColour c = PixelOf(original, x, y);
+                const Rgba seen = independent.at({x, y});
+                if (keepsTransparency && IsTransparent(c))
+                    EXPECT_EQ(seen.a, 0) << x << "," << y;
+                else
+                    EXPECT_EQ(seen, (Rgba{c.Red(), c.Green(), c.Blue(), 255})) << x << "," << y;
+            }
+        }
+
+        DialogScript noMessages;
+        canvas->NewBlankImage(2, 2);
+        ASSERT_TRUE(canvas->LoadImageFile(path, ImageTypeFromExtension(path)));
+        const wxImage& back = canvas->GetImage();
+        ASSERT_EQ(back.GetSize(), original.GetSize());
+        EXPECT_FALSE(back.HasAlpha());
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(PixelOf(back, x, y), PixelOf(original, x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(ImageFileTest, TransparentXpmPixelsStayTransparent)
+{
+    const wxString path = dir.Path("icon.xpm");
+    wxFile(path, wxFile::write)
+        .Write("/* XPM */\nstatic char *icon[] = {\n\"3 2 4 1\",\n\"  c None\",\n\"a c #FF0000\",\n\"b c #000000\",\n"
+               "\"c c #000001\",\n\"a b\",\n\" bc\"};\n");
+    ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_XPM));
+    const wxImage& image = canvas->GetImage();
+    EXPECT_EQ(PixelOf(image, 1, 0), wxColour(255, 0, 255));
+    EXPECT_EQ(PixelOf(image, 0, 1), wxColour(255, 0, 255));
+    EXPECT_EQ(PixelOf(image, 2, 0), *wxBLACK);
+    EXPECT_EQ(PixelOf(image, 2, 1), wxColour(0, 0, 1));
+
+    canvas->SetPixel(0, 0, *wxBLUE);
+    for (const char* name : {"again.xpm", "again.png"})
+    {
+        const wxString out = dir.Path(name);
+        ASSERT_TRUE(canvas->SaveImageFile(out, ImageTypeFromExtension(out)));
+        const auto seen = ReadWithImageMagick(out);
+        EXPECT_EQ(seen.at({1, 0}).a, 0) << name;
+        EXPECT_EQ(seen.at({0, 1}).a, 0) << name;
+        EXPECT_EQ(seen.at({0, 0}), (Rgba{0, 0, 255, 255})) << name;
+        EXPECT_EQ(seen.at({2, 1}), (Rgba{0, 0, 1, 255})) << name;
+    }
+    EXPECT_TRUE(ReadBytes(dir.Path("again.xpm")).Contains("c None"));
+}
+
+TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
+{
+    const wxString path = dir.Path("soft.png");
+    wxImage soft(4, 1);
+    soft.SetRGB(wxRect(0, 0, 4, 1), 10, 100, 200);
+    soft.SetAlpha();
+    const unsigned char alphas[] = {0, 128, 255, 40};
+    for (int x = 0; x < 4; ++x)
+        soft.SetAlpha(x, 0, alphas[x]);
+    ASSERT_TRUE(soft.SaveFile(path, wxBITMAP_TYPE_PNG));
+
+    class ExpectAlphaMessage : public wxExpectModalBase<wxMessageDialog, ExpectAlphaMessage>
+    {
+    protected:
+        int OnInvoked(wxMessageDialog* dialog) const override
+        {
+            EXPECT_EQ(dialog->GetMessage(), "Image has alpha support!");
+            EXPECT_EQ(dialog->GetCaption(), "Message");
+            EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxOK);
+            EXPECT_FALSE(dialog->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL));
+            return wxID_OK;
+        }
+    };
+    {
+        DialogScript script;
+        script.Expect(ExpectAlphaMessage());
+        ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_PNG));
+    }
+    canvas->SetPixel(0, 0, *wxRED);
+    canvas->SetPixel(2, 0, wxColour(255, 0, 255));
+    const wxString out = dir.Path("painted.png");
+    ASSERT_TRUE(canvas->SaveImageFile(out, wxBITMAP_TYPE_PNG));
+    const auto seen = ReadWithImageMagick(out);
+    EXPECT_EQ(seen.at({0, 0}), (Rgba{255, 0, 0, 255})) << "painted over a transparent pixel";
+    EXPECT_EQ(seen.at({1, 0}), (Rgba{10, 100, 200, 128})) << "untouched pixels keep their alpha";
+    EXPECT_EQ(seen.at({2, 0}).a, 0) << "painted transparent";
+    EXPECT_EQ(seen.at({3, 0}), (Rgba{10, 100, 200, 40}));
+}
+
+TEST_F(ImageFileTest, OpaqueThirtyTwoBitBmpLoadsOpaque)
+{
+    const wxString path = dir.Path("deep.bmp");
+    wxFile(path, wxFile::write).Write(wxString(), wxConvISO8859_1);
+    // A 2 × 1 BI_RGB bitmap of 32 bits a pixel, fourth bytes zero as writers leave them.
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+                                 1, 0, 32, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0x30, 0x20, 0x10, 0, 0xFF, 0x00, 0xFF, 0};
+    wxFile(path, wxFile::write).Write(bmp, sizeof bmp);
+    DialogScript noMessages;
+    ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_BMP));
+    EXPECT_FALSE(canvas->GetImage().HasAlpha());
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 0, 0), wxColour(0x10, 0x20, 0x30));
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 0), wxColour(255, 0, 255));
+}
+
+TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    const wxString path = dir.Path("precious.png");
+    wxImage big(300, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            big.SetRGB(x, y, x, y, x ^ y);
+    WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_PNG);
+    chmod(path.utf8_str(), 0640);
+    const wxString before = ReadBytes(path);
+
+    frame->OpenDocument(path);
+    canvas->GetImage() = big;
+    canvas->SetPixel(0, 0, *wxRED);
+    {
+        CountingLog log;
+        DialogScript script;
+        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        FileSizeLimit fullDisk(2000);
+        session->Command(ID_SAVE);
+        EXPECT_EQ(log.count, 0);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(canvas->IsModified());
+    EXPECT_EQ(frame->GetTitle(), path + "* - Pixwell");
+    wxArrayString leftovers;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(""), &leftovers), 1u) << "no temporary file is left behind";
+
+    session->Command(ID_SAVE);
+    EXPECT_FALSE(canvas->IsModified());
+    struct stat info;
+    ASSERT_EQ(stat(path.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    EXPECT_EQ(PixelOf(wxImage(path), 299, 299), wxColour(43, 43, 0));
+}
+
+TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
+{
+    const wxString readOnlyDir = dir.Path("locked");
+    wxMkdir(readOnlyDir, 0555);
+    const wxString readOnlyFile = dir.Path("locked.png");
+    WriteImage(EveryKindOfPixel(), readOnlyFile, wxBITMAP_TYPE_PNG);
+    chmod(readOnlyFile.utf8_str(), 0444);
+    const wxString before = ReadBytes(readOnlyFile);
+
+    std::vector<wxString> targets = {dir.Path("no/such/dir/x.png"), dir.Path("")};
+    // Root writes wherever it likes; the permission cases only hold for others.
+    if (geteuid() != 0)
+    {
+        targets.push_back(readOnlyDir + "/x.xpm");
+        targets.push_back(readOnlyFile);
+    }
+    canvas->SetPixel(0, 0, *wxRED);
+    for (const wxString& target : targets)
+    {
+        SCOPED_TRACE(target.utf8_string());
+        frame->m_fileName = target;
+        DialogScript script;
+        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        session->Command(ID_SAVE);
+        EXPECT_TRUE(canvas->IsModified());
+        EXPECT_TRUE(frame->GetTitle().EndsWith("* - Pixwell"));
+    }
+    EXPECT_EQ(ReadBytes(readOnlyFile), before);
+    chmod(readOnlyDir.utf8_str(), 0755);
+}
+
+TEST_F(ImageFileTest, OddFileNamesWork)
+{
+    const wxString path = dir.Path(wxString::FromUTF8("a name with spaces and Ünïcödé.png"));
+    canvas->GetImage() = EveryKindOfPixel();
+    ASSERT_TRUE(canvas->SaveImageFile(path, wxBITMAP_TYPE_PNG));
+    frame->OpenDocument(path);
+    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(9, 7));
+}
+
+TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
+{
+    const wxString empty = dir.Path("empty.xpm");
+    wxFile(empty, wxFile::write);
+    const wxString truncated = dir.Path("truncated.png");
+    WriteImage(EveryKindOfPixel(), dir.Path("whole.png"), wxBITMAP_TYPE_PNG);
+    const wxString whole = ReadBytes(dir.Path("whole.png"));
+    wxFile(truncated, wxFile::write).Write(whole.Left(whole.length() / 2), wxConvISO8859_1);
+    const wxString noRead = dir.Path("secret.bmp");
+    WriteImage(EveryKindOfPixel(), noRead, wxBITMAP_TYPE_BMP);
+    chmod(noRead.utf8_str(), 0);
+
+    std::vector<wxString> paths = {empty, truncated, dir.Path("")};
+    if (geteuid() != 0)
+        paths.push_back(noRead);
+    for (const wxString& path : paths)
+    {
+        SCOPED_TRACE(path.utf8_string());
+        CountingLog log;
+        {
+            DialogScript script;
+            script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
+            frame->OpenDocument(path);
+        }
+        EXPECT_EQ(log.count, 0);
+        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(frame->GetTitle().StartsWith("Untitled"));
+        canvas->SetPixel(0, 0, *wxRED);
+        canvas->ResizeImage(wxSize(3, 3));
+    }
+}

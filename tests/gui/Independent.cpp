@@ -1,0 +1,37 @@
+#include "Independent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string ShellQuoted(const wxString& text)
+{
+    std::string quoted = "'";
+    for (char c : text.utf8_string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+} // namespace
+
+std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path)
+{
+    std::map<std::pair<int, int>, Rgba> pixels;
+    // The Debian package's own binary, whatever else is first on the search path.
+    const std::string command = "/usr/bin/convert " + ShellQuoted(path) + " -depth 8 -alpha on txt:- 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return pixels;
+    char line[256];
+    while (fgets(line, sizeof line, output))
+    {
+        int x, y, r, g, b, a;
+        if (sscanf(line, "%d,%d: (%d,%d,%d,%d)", &x, &y, &r, &g, &b, &a) == 6)
+            pixels[{x, y}] = Rgba{r, g, b, a};
+    }
+    if (pclose(output) != 0)
+        ADD_FAILURE() << "ImageMagick could not read " << path;
+    return pixels;
+}

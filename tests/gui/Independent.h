@@ -1,0 +1,16 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <map>
+#include <utility>
+
+/// A pixel as read by a decoder that is not ours: red, green, blue, alpha.
+struct Rgba
+{
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+/// Every pixel of an image file as ImageMagick reads it; empty when it cannot.
+std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path);
