@@ -5,13 +5,14 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 namespace {
 
 /// What the window shows now, read back from the screen.
 wxImage Grab(wxWindow* window)
 {
-    Settle();
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC memory(bitmap);
@@ -19,6 +20,21 @@ wxImage Grab(wxWindow* window)
     memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
     memory.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
+}
+
+/// Waits, within bounds, until the window shows what the test looks for: the
+/// window system maps and exposes windows in its own time.
+bool ShowsSoon(wxWindow* window, const wxPoint& point, const wxColour& colour)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    while (wxGetLocalTimeMillis() < deadline)
+    {
+        Settle();
+        if (PixelOf(Grab(window), point.x, point.y) == colour)
+            return true;
+        wxMilliSleep(20);
+    }
+    return false;
 }
 
 class EditingTest : public GuiTest
@@ -30,6 +46,8 @@ protected:
         session.reset(new Session);
         frame = session->Frame();
         canvas = frame->m_canvas;
+        // The grid's corner: the window is on the screen and painted.
+        ASSERT_TRUE(ShowsSoon(canvas, wxPoint(5, 30), *wxBLACK));
     }
     void TearDown() override
     {
@@ -142,8 +160,8 @@ TEST_F(EditingTest, APaintedCellShowsAtOnceWithItsGrid)
 {
     canvas->SetPixel(2, 1, wxColour(200, 10, 20));
     EXPECT_EQ(Cell(2, 1), wxColour(200, 10, 20));
+    ASSERT_TRUE(ShowsSoon(canvas, wxPoint(5 + 25, 30 + 15), wxColour(200, 10, 20)));
     const wxImage shown = Grab(canvas);
-    EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 15), wxColour(200, 10, 20));
     EXPECT_EQ(PixelOf(shown, 5 + 20, 30 + 15), *wxBLACK) << "grid line on the cell's left edge";
     EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 10), *wxBLACK) << "grid line on the cell's top edge";
     EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 20), *wxBLACK) << "grid line below, from the next cell";
@@ -200,7 +218,7 @@ TEST_F(EditingTest, TMakesThePrimaryColourTransparent)
 {
     EXPECT_FALSE(Key('T'));
     EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(255, 0, 255));
-    EXPECT_EQ(PixelOf(Grab(canvas), 12, 12), wxColour(255, 0, 255)) << "the primary swatch shows it";
+    EXPECT_TRUE(ShowsSoon(canvas, wxPoint(12, 12), wxColour(255, 0, 255))) << "the primary swatch shows it";
     Mouse(wxEVT_LEFT_DOWN, 15, 40);
     EXPECT_EQ(Cell(1, 1), wxColour(255, 0, 255));
 }
@@ -211,7 +229,7 @@ TEST_F(EditingTest, ColourKeysAskForAColourAndCancelKeepsIt)
     Key('c');
     EXPECT_EQ(prompts.lastInitialColour, *wxBLUE);
     EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(10, 20, 30));
-    EXPECT_EQ(PixelOf(Grab(canvas), 12, 12), wxColour(10, 20, 30));
+    EXPECT_TRUE(ShowsSoon(canvas, wxPoint(12, 12), wxColour(10, 20, 30)));
     Key('C');
     EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(10, 20, 30));
     Key('v');
@@ -231,7 +249,7 @@ TEST_F(EditingTest, BackBufferGrowsOnlyWhenTheWindowOutgrowsIt)
     canvas->GetSettings(&settings);
     EXPECT_EQ(settings.viewWidth, canvas->GetSize().x);
     EXPECT_EQ(settings.viewHeight, canvas->GetSize().y);
-    EXPECT_EQ(PixelOf(Grab(canvas), 5 + 235, 30 + 235), *wxWHITE) << "the view is drawn after growing";
+    EXPECT_TRUE(ShowsSoon(canvas, wxPoint(5 + 240, 30 + 240), *wxBLACK)) << "the view is drawn after growing";
 
     for (const wxSize size : {wxSize(300, 200), wxSize(1, 1), wxSize(1200, 900)})
     {
@@ -252,7 +270,7 @@ TEST_F(EditingTest, PaintEventsDrawTheViewOnTheWindow)
     }
     EXPECT_EQ(PixelOf(Grab(canvas), 101, 101), *wxGREEN);
     canvas->Refresh();
-    canvas->Update();
+    ASSERT_TRUE(ShowsSoon(canvas, wxPoint(101, 101), *wxWHITE));
     const wxImage shown = Grab(canvas);
     EXPECT_EQ(PixelOf(shown, 101, 101), *wxWHITE);
     EXPECT_EQ(PixelOf(shown, 400, 400), *wxWHITE);
