@@ -1,6 +1,7 @@
 #include "app/EditorApp.h"
 
 #include "app/MainFrame.h"
+#include "app/XpmFileHandler.h"
 
 #include <wx/cmndata.h>
 #include <wx/config.h>
@@ -19,7 +20,7 @@ void EditorApp::RegisterImageHandlers()
     wxImage::AddHandler(new wxBMPHandler);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new XpmFileHandler);
 }
 
 namespace {

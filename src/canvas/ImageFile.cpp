@@ -1,7 +1,9 @@
 #include "canvas/ImageFile.h"
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/palette.h>
 #include <wx/wfstream.h>
 
 namespace {
@@ -39,12 +41,12 @@ void RecolourMask(wxImage& image)
     }
 }
 
-bool AlphaIsOnly(const wxImage& image, bool allowOpaque)
+bool AlphaIsBinary(const wxImage& image)
 {
     const unsigned char* alpha = image.GetAlpha();
     for (size_t i = 0; i < PixelCount(image); ++i)
     {
-        if (alpha[i] != wxIMAGE_ALPHA_TRANSPARENT && !(allowOpaque && alpha[i] == wxIMAGE_ALPHA_OPAQUE))
+        if (alpha[i] != wxIMAGE_ALPHA_TRANSPARENT && alpha[i] != wxIMAGE_ALPHA_OPAQUE)
             return false;
     }
     return true;
@@ -54,7 +56,7 @@ bool AlphaIsOnly(const wxImage& image, bool allowOpaque)
 // (the PNG writer stores our mask that way): fold it into the transparent colour.
 void FoldBinaryAlpha(wxImage& image)
 {
-    if (!image.HasAlpha() || !AlphaIsOnly(image, true))
+    if (!image.HasAlpha() || !AlphaIsBinary(image))
         return;
     const unsigned char* alpha = image.GetAlpha();
     unsigned char* pixel = image.GetData();
@@ -64,6 +66,22 @@ void FoldBinaryAlpha(wxImage& image)
             MakeTransparent(pixel);
     }
     image.ClearAlpha();
+}
+
+// In a 32-bit BMP stored plainly (BI_RGB) the fourth byte of a pixel is
+// unused, often zero or junk, yet the toolkit reads it as alpha. Only a BMP
+// with bit fields can carry a real alpha channel.
+bool BmpHasAlphaChannel(const wxString& path)
+{
+    unsigned char header[34] = {};
+    wxFile file(path);
+    if (!file.IsOpened() || file.Read(header, sizeof header) != static_cast<ssize_t>(sizeof header))
+        return true;
+    const unsigned infoSize = header[14] | header[15] << 8 | header[16] << 16 | static_cast<unsigned>(header[17]) << 24;
+    const unsigned bitCount = header[28] | header[29] << 8;
+    const unsigned compression = header[30] | header[31] << 8 | header[32] << 16 | static_cast<unsigned>(header[33]) << 24;
+    const unsigned BI_RGB = 0;
+    return !(infoSize >= 40 && bitCount == 32 && compression == BI_RGB);
 }
 
 } // namespace
@@ -77,19 +95,20 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type)
     // The toolkit's readers assert and crash on a directory: only files are read.
     if (!wxFileName::FileExists(path) || !image.LoadFile(path, type))
         return false;
-    // A 32-bit BMP without an alpha mask carries an unused fourth byte, which
-    // the toolkit reads as an alpha of zero everywhere: the picture is opaque.
-    if (type == wxBITMAP_TYPE_BMP && image.HasAlpha() && AlphaIsOnly(image, false))
+    if (type == wxBITMAP_TYPE_BMP && image.HasAlpha() && !BmpHasAlphaChannel(path))
         image.ClearAlpha();
     RecolourMask(image);
     FoldBinaryAlpha(image);
+    // A palette read from the file goes stale with the first new colour painted,
+    // and the PNG writer mixes it up with the transparent colour: keep to RGB.
+    image.SetPalette(wxPalette());
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
     return true;
 }
 
 bool HasPartialAlpha(const wxImage& image)
 {
-    return image.HasAlpha() && !AlphaIsOnly(image, true);
+    return image.HasAlpha() && !AlphaIsBinary(image);
 }
 
 bool Write(wxImage& image, const wxString& path, wxBitmapType type)
@@ -98,12 +117,15 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type)
         return false;
     wxLogNull quiet;
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+    // A PNG keeps a kept alpha channel as it is (painted cells already carry
+    // theirs); the mask would make every untouched pixel of that colour transparent.
+    image.SetMask(!(type == wxBITMAP_TYPE_PNG && image.HasAlpha()));
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
     wxTempFileOutputStream out(path);
-    if (!out.IsOk())
-        return false;
-    if (!image.SaveFile(out, type) || out.GetLastError() != wxSTREAM_NO_ERROR)
+    const bool written = out.IsOk() && image.SaveFile(out, type) && out.GetLastError() == wxSTREAM_NO_ERROR;
+    image.SetMask(true);
+    if (!written)
     {
         out.Discard();
         return false;

@@ -1,0 +1,243 @@
+#include "document/XpmReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct NamedColour
+{
+    const char* name;
+    unsigned char r, g, b;
+};
+
+const NamedColour X11_COLOURS[] = {
+#include "resources/x11colours.inc"
+};
+
+// Above this many pixels a file is taken as damaged rather than allocated.
+constexpr long long MAX_PIXELS = 1LL << 28;
+
+/// The C strings of the file, in order, outside comments.
+std::vector<std::string> QuotedStrings(const std::string& text)
+{
+    std::vector<std::string> strings;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (text.compare(i, 2, "/*") == 0)
+        {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 2;
+        }
+        else if (text[i] == '"')
+        {
+            const size_t end = text.find('"', i + 1);
+            if (end == std::string::npos)
+                break;
+            strings.push_back(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+        }
+        else
+        {
+            ++i;
+        }
+    }
+    return strings;
+}
+
+bool IsKey(const std::string& word)
+{
+    return word == "c" || word == "m" || word == "g4" || word == "g" || word == "s";
+}
+
+/// The value a colour line gives for each key; a value may be several words.
+std::map<std::string, std::string> ColourKeys(const std::string& definition)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream words(definition);
+    std::string word;
+    std::string key;
+    while (words >> word)
+    {
+        if (IsKey(word) && (key.empty() || !values[key].empty()))
+        {
+            key = word;
+            values[key].clear();
+        }
+        else if (!key.empty())
+        {
+            std::string& value = values[key];
+            value += (value.empty() ? "" : " ") + word;
+        }
+    }
+    return values;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return a.size() == strlen(b) &&
+           std::equal(a.begin(), a.end(), b, [](char x, char y) { return tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// X11 reads fewer than 16 bits a component as its most significant bits.
+bool ParseHexColour(const std::string& digits, unsigned char rgb[3])
+{
+    const size_t width = digits.size() / 3;
+    if (digits.size() % 3 != 0 || width < 1 || width > 4)
+        return false;
+    for (int component = 0; component < 3; ++component)
+    {
+        unsigned value = 0;
+        for (size_t i = 0; i < width; ++i)
+        {
+            const int d = HexDigit(digits[component * width + i]);
+            if (d < 0)
+                return false;
+            value = value << 4 | static_cast<unsigned>(d);
+        }
+        value <<= 4 * (4 - width);
+        rgb[component] = static_cast<unsigned char>(value >> 8);
+    }
+    return true;
+}
+
+struct Colour
+{
+    bool transparent;
+    unsigned char rgb[3];
+};
+
+bool ColourOfLine(const std::string& definition, Colour& colour)
+{
+    const auto values = ColourKeys(definition);
+    std::string value;
+    for (const char* key : {"c", "g", "g4", "m", "s"})
+    {
+        const auto found = values.find(key);
+        if (found != values.end() && !found->second.empty())
+        {
+            value = found->second;
+            break;
+        }
+    }
+    colour.transparent = EqualsNoCase(value, "none");
+    if (colour.transparent)
+    {
+        colour.rgb[0] = 255;
+        colour.rgb[1] = 0;
+        colour.rgb[2] = 255;
+        return true;
+    }
+    return ParseX11Colour(value, colour.rgb);
+}
+
+bool ParseHeader(const std::string& values, int& width, int& height, int& colours, int& perPixel)
+{
+    std::istringstream in(values);
+    long long w = 0, h = 0, n = 0, cpp = 0;
+    if (!(in >> w >> h >> n >> cpp))
+        return false;
+    if (w < 1 || h < 1 || n < 1 || cpp < 1 || cpp > 31 || w * h > MAX_PIXELS || n > MAX_PIXELS)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    colours = static_cast<int>(n);
+    perPixel = static_cast<int>(cpp);
+    return true;
+}
+
+} // namespace
+
+bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
+{
+    if (!value.empty() && value[0] == '#')
+        return ParseHexColour(value.substr(1), rgb);
+    std::string name;
+    for (char c : value)
+    {
+        if (!isspace(static_cast<unsigned char>(c)))
+            name += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    const auto end = std::end(X11_COLOURS);
+    const auto found = std::lower_bound(std::begin(X11_COLOURS), end, name,
+                                        [](const NamedColour& entry, const std::string& key) { return key.compare(entry.name) > 0; });
+    if (found == end || name != found->name)
+        return false;
+    rgb[0] = found->r;
+    rgb[1] = found->g;
+    rgb[2] = found->b;
+    return true;
+}
+
+bool ReadXpm(const std::string& text, wxImage& image)
+{
+    const std::vector<std::string> strings = QuotedStrings(text);
+    int width = 0, height = 0, colours = 0, perPixel = 0;
+    if (strings.empty() || !ParseHeader(strings[0], width, height, colours, perPixel))
+        return false;
+    if (strings.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
+        return false;
+
+    std::unordered_map<std::string, Colour> table;
+    bool anyTransparent = false;
+    for (int i = 0; i < colours; ++i)
+    {
+        const std::string& line = strings[1 + i];
+        Colour colour;
+        if (line.size() < static_cast<size_t>(perPixel) || !ColourOfLine(line.substr(perPixel), colour))
+            return false;
+        anyTransparent = anyTransparent || colour.transparent;
+        table.emplace(line.substr(0, perPixel), colour);
+    }
+
+    // One character a pixel, the common case, looks up by the character itself.
+    const Colour* byCharacter[256] = {};
+    if (perPixel == 1)
+    {
+        for (const auto& entry : table)
+            byCharacter[static_cast<unsigned char>(entry.first[0])] = &entry.second;
+    }
+
+    wxImage result(width, height, false);
+    unsigned char* out = result.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        const std::string& row = strings[1 + colours + y];
+        if (row.size() < static_cast<size_t>(width) * perPixel)
+            return false;
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            const Colour* colour = nullptr;
+            if (perPixel == 1)
+            {
+                colour = byCharacter[static_cast<unsigned char>(row[x])];
+            }
+            else
+            {
+                const auto found = table.find(row.substr(static_cast<size_t>(x) * perPixel, perPixel));
+                colour = found == table.end() ? nullptr : &found->second;
+            }
+            if (!colour)
+                return false;
+            std::memcpy(out, colour->rgb, 3);
+        }
+    }
+    if (anyTransparent)
+        result.SetMaskColour(255, 0, 255);
+    image = result;
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <wx/image.h>
+
+#include <string>
+
+/// Reads XPM text the way X11 programs do: any number of characters per
+/// pixel, colours by the visual key (c, then g, g4, m; s only alone), values
+/// in #RGB to #RRRRGGGGBBBB or as X11 colour names, "None" as transparent,
+/// which comes out as (255, 0, 255). Refuses, without reading past the text,
+/// anything malformed.
+bool ReadXpm(const std::string& text, wxImage& image);
+
+/// An X11 colour: "#" with 3, 6, 9 or 12 hex digits, or a name from X11's colour
+/// database (letter case and spaces ignored).
+bool ParseX11Colour(const std::string& value, unsigned char rgb[3]);
