@@ -4,10 +4,14 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/palette.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
+
+#include <vector>
 
 namespace {
 
+const wxFileOffset MAX_FILE_BYTES = 512 << 20;
 const unsigned char TRANSPARENT_RED = 255;
 const unsigned char TRANSPARENT_GREEN = 0;
 const unsigned char TRANSPARENT_BLUE = 255;
@@ -84,6 +88,51 @@ bool BmpHasAlphaChannel(const wxString& path)
     return !(infoSize >= 40 && bitCount == 32 && compression == BI_RGB);
 }
 
+unsigned LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int size)
+{
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
+void StoreLittleEndian(std::vector<unsigned char>& bytes, size_t at, unsigned value)
+{
+    for (int i = 0; i < 4; ++i, value >>= 8)
+        bytes[at + i] = static_cast<unsigned char>(value & 0xFF);
+}
+
+// The toolkit's BMP reader looks up palette indices without checking them
+// against a palette shorter than the bit depth allows, reading past its table.
+// A short palette is padded with black to full length before reading, which is
+// what other readers show for such pixels.
+bool LoadBmp(wxImage& image, const wxString& path)
+{
+    wxFile file(path);
+    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+    if (length < 54 || length > MAX_FILE_BYTES)
+        return image.LoadFile(path, wxBITMAP_TYPE_BMP);
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return false;
+    const unsigned infoSize = LittleEndian(bytes, 14, 4);
+    const unsigned bitCount = LittleEndian(bytes, 28, 2);
+    const unsigned used = LittleEndian(bytes, 46, 4);
+    const unsigned paletteEnd = 14 + infoSize + used * 4;
+    if (infoSize >= 40 && bitCount >= 1 && bitCount <= 8 && used > 0 && used < (1u << bitCount) &&
+        paletteEnd <= bytes.size())
+    {
+        const unsigned padding = ((1u << bitCount) - used) * 4;
+        bytes.insert(bytes.begin() + paletteEnd, padding, 0);
+        StoreLittleEndian(bytes, 46, 1u << bitCount);
+        const unsigned pixelsAt = LittleEndian(bytes, 10, 4);
+        if (pixelsAt >= paletteEnd)
+            StoreLittleEndian(bytes, 10, pixelsAt + padding);
+    }
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return image.LoadFile(in, wxBITMAP_TYPE_BMP);
+}
+
 } // namespace
 
 namespace ImageFile
@@ -93,7 +142,9 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type)
 {
     wxLogNull quiet;
     // The toolkit's readers assert and crash on a directory: only files are read.
-    if (!wxFileName::FileExists(path) || !image.LoadFile(path, type))
+    if (!wxFileName::FileExists(path))
+        return false;
+    if (!(type == wxBITMAP_TYPE_BMP ? LoadBmp(image, path) : image.LoadFile(path, type)))
         return false;
     if (type == wxBITMAP_TYPE_BMP && image.HasAlpha() && !BmpHasAlphaChannel(path))
         image.ClearAlpha();

@@ -326,3 +326,16 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
         canvas->ResizeImage(wxSize(3, 3));
     }
 }
+
+TEST_F(ImageFileTest, PixelsPastAShortPaletteComeOutBlack)
+{
+    // 4 × 2, 8 bits a pixel, a palette of two entries and indices 0, 1, 200, 255.
+    DialogScript noMessages;
+    ASSERT_TRUE(canvas->LoadImageFile(PIXWELL_SOURCE_DIR "/tests/fixtures/short-palette.bmp", wxBITMAP_TYPE_BMP));
+    const wxImage& image = canvas->GetImage();
+    ASSERT_EQ(image.GetSize(), wxSize(4, 2));
+    EXPECT_EQ(PixelOf(image, 0, 0), wxColour(255, 0, 0));
+    EXPECT_EQ(PixelOf(image, 1, 0), wxColour(0, 255, 0));
+    EXPECT_EQ(PixelOf(image, 2, 0), *wxBLACK);
+    EXPECT_EQ(PixelOf(image, 3, 1), *wxBLACK);
+}
