@@ -3,7 +3,6 @@
 #include "canvas/CanvasSettings.h"
 #include "canvas/ImageCanvas.h"
 
-#include <wx/datetime.h>
 
 ImagePrintout::ImagePrintout(const char* title, const wxString& documentPath, ImageCanvas* canvas)
     : wxPrintout(title),
@@ -44,6 +43,12 @@ void ImagePrintout::ResetLayout()
     m_marginTop = 10;
 }
 
+wxString ImagePrintout::HeaderText(const wxString& documentPath, const wxDateTime& when)
+{
+    const wxString name = documentPath.empty() ? wxString("untitled") : documentPath;
+    return wxString::Format("%s  %s ", name, when.Format("%a %d %b %Y  %H:%M:%S"));
+}
+
 void ImagePrintout::DrawPage(wxDC* dc)
 {
     if (!m_canvas)
@@ -61,9 +66,7 @@ void ImagePrintout::DrawPage(wxDC* dc)
     dc->SetDeviceOrigin(m_marginLeft, m_marginTop);
     m_canvas->DrawView(*dc);
 
-    const wxString time = wxDateTime::Now().Format("%a %d %b %Y  %H:%M:%S");
-    const wxString name = m_documentPath.empty() ? wxString("untitled") : m_documentPath;
-    const wxString header = wxString::Format("%s  %s ", name, time);
+    const wxString header = HeaderText(m_documentPath, wxDateTime::Now());
     const wxFont font(static_cast<int>(m_pageHeight * 0.015), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                       wxFONTWEIGHT_NORMAL, false, "", wxFONTENCODING_DEFAULT);
     dc->SetFont(font);

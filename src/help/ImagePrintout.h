@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/datetime.h>
 #include <wx/print.h>
 
 class ImageCanvas;
@@ -18,6 +19,8 @@ public:
 
     void DrawPage(wxDC* dc);
     void ResetLayout();
+    /// The line below the view: the document's name, two spaces, the time and a space.
+    static wxString HeaderText(const wxString& documentPath, const wxDateTime& when);
 
     ImageCanvas* m_canvas;
     double m_pixelScale;

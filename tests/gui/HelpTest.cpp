@@ -1,0 +1,136 @@
+#include "Fixtures.h"
+#include "Session.h"
+
+#include "help/HelpFrame.h"
+#include "help/HelpLocation.h"
+
+#include <wx/file.h>
+#include <wx/html/htmlwin.h>
+#include <wx/stdpaths.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const wxString ARCHIVE_PAGE = PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:index.html";
+
+class HelpTest : public GuiTest
+{
+protected:
+    void Tool(HelpFrame* help, int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(help);
+        help->GetEventHandler()->ProcessEvent(event);
+        Settle();
+    }
+    wxString Page(HelpFrame* help) { return help->m_htmlWindow->GetOpenedPage(); }
+};
+
+} // namespace
+
+TEST_F(HelpTest, LocationIsTheArchiveBesideTheProgram)
+{
+    EXPECT_EQ(HelpLocation("/opt/tools/pixwell"), "/opt/tools/pixwellhelp.zip#zip:index.html");
+    EXPECT_EQ(HelpLocation(PIXWELL_BUILD_DIR "/pixwell"), ARCHIVE_PAGE);
+    // Started through a bare name from the search path: the program's real folder.
+    const wxString own = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    EXPECT_EQ(HelpLocation("pixwell"), own + "/pixwellhelp.zip#zip:index.html");
+}
+
+TEST_F(HelpTest, InstalledProgramFindsItsSharedArchive)
+{
+    TempDir prefix;
+    wxMkdir(prefix.Path("bin"));
+    wxFileName::Mkdir(prefix.Path("share/pixwell"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFile(prefix.Path("share/pixwell/pixwellhelp.zip"), wxFile::write).Write("zip");
+    EXPECT_EQ(HelpLocation(prefix.Path("bin/pixwell")),
+              prefix.Path("bin") + "/../share/pixwell/pixwellhelp.zip#zip:index.html");
+}
+
+TEST_F(HelpTest, HelpWindowStartsHiddenWithItsToolsAndFirstPage)
+{
+    Session session;
+    HelpFrame* help = session.Frame()->m_helpFrame;
+    EXPECT_FALSE(help->IsShown());
+    EXPECT_EQ(help->m_location, ARCHIVE_PAGE);
+    EXPECT_EQ(help->GetTitle(), "Pixwell Help : Contents");
+    EXPECT_EQ(help->GetSize(), wxSize(600, 600));
+    EXPECT_EQ(help->GetParent(), nullptr);
+    EXPECT_EQ(help->m_htmlWindow->GetName(), "htmlWindow");
+    EXPECT_EQ(help->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_TRUE(Page(help).EndsWith("index.html"));
+    EXPECT_GT(help->m_htmlWindow->ToText().length(), 200u) << "the page has real content";
+
+    wxToolBar* tools = help->m_toolBar;
+    const std::pair<int, const char*> expected[] = {
+        {HelpFrame::ID_HELP_CLOSE, "Close Help"}, {HelpFrame::ID_HELP_BACK, "Go Back"}, {HelpFrame::ID_HELP_FORWARD, "Go Forward"}};
+    ASSERT_EQ(tools->GetToolsCount(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(tools->GetToolByPos(i)->GetId(), expected[i].first);
+        EXPECT_EQ(tools->GetToolByPos(i)->GetShortHelp(), expected[i].second);
+    }
+    EXPECT_EQ(tools->GetToolByPos(1)->GetNormalBitmap().GetSize(), wxSize(24, 25));
+}
+
+TEST_F(HelpTest, PagesLinkSoBackAndForwardWork)
+{
+    Session session;
+    HelpFrame* help = session.Frame()->m_helpFrame;
+    session.Command(ID_HELP_CONTENTS);
+    EXPECT_TRUE(help->IsShown());
+    for (const char* page : {"painting.html", "keys.html", "transparency.html", "files.html", "settings.html"})
+    {
+        ASSERT_TRUE(help->m_htmlWindow->LoadPage(PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:" + wxString(page))) << page;
+        EXPECT_FALSE(help->GetTitle().EndsWith(": ")) << page;
+    }
+    EXPECT_EQ(help->GetTitle(), "Pixwell Help : Settings");
+    Tool(help, HelpFrame::ID_HELP_BACK);
+    EXPECT_TRUE(Page(help).EndsWith("files.html"));
+    Tool(help, HelpFrame::ID_HELP_FORWARD);
+    EXPECT_TRUE(Page(help).EndsWith("settings.html"));
+    Tool(help, HelpFrame::ID_HELP_FORWARD);
+    EXPECT_TRUE(Page(help).EndsWith("settings.html")) << "no later page: nothing happens";
+}
+
+TEST_F(HelpTest, ClosingOnlyHidesAndContentsShowsTheSamePage)
+{
+    Session session;
+    HelpFrame* help = session.Frame()->m_helpFrame;
+    session.Command(ID_HELP_CONTENTS);
+    help->m_htmlWindow->LoadPage(PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:keys.html");
+    help->Close(false);
+    Settle();
+    EXPECT_FALSE(help->IsShown());
+    session.Command(ID_HELP_CONTENTS);
+    EXPECT_TRUE(help->IsShown());
+    EXPECT_TRUE(Page(help).EndsWith("keys.html"));
+    Tool(help, HelpFrame::ID_HELP_BACK);
+    EXPECT_TRUE(Page(help).EndsWith("index.html"));
+
+    Tool(help, HelpFrame::ID_HELP_CLOSE);
+    EXPECT_FALSE(help->IsShown());
+    help->Close(true);
+    Settle();
+    EXPECT_FALSE(help->IsShown()) << "even a forced close only hides it";
+    EXPECT_EQ(help, session.Frame()->m_helpFrame);
+    session.End();
+    EXPECT_TRUE(wxTopLevelWindows.IsEmpty()) << "the help window goes with the main frame";
+}
+
+TEST_F(HelpTest, AMissingOrDamagedArchiveLeavesAnEmptyView)
+{
+    TempDir dir;
+    wxFile(dir.Path("pixwellhelp.zip"), wxFile::write).Write("this is not a zip archive");
+    for (const wxString& location : {dir.Path("pixwellhelp.zip#zip:index.html"), dir.Path("none.zip#zip:index.html"),
+                                     wxString(ARCHIVE_PAGE).BeforeLast(':') + ":missing.html"})
+    {
+        SCOPED_TRACE(location.utf8_string());
+        HelpFrame* help = new HelpFrame(location);
+        EXPECT_EQ(help->GetTitle(), "Pixwell Help");
+        help->Show(true);
+        Settle();
+        help->Destroy();
+        Settle();
+    }
+}

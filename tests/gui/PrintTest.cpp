@@ -1,0 +1,173 @@
+#include "Fixtures.h"
+#include "Session.h"
+
+#include "app/EditorApp.h"
+#include "canvas/ImageCanvas.h"
+#include "help/ImagePrintout.h"
+
+#include <wx/dcmemory.h>
+#include <wx/cmndata.h>
+#include <wx/printdlg.h>
+
+namespace {
+
+class PrintTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        session.reset(new Session);
+        frame = session->Frame();
+        canvas = frame->m_canvas;
+    }
+    void TearDown() override
+    {
+        session.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<Session> session;
+    MainFrame* frame = nullptr;
+    ImageCanvas* canvas = nullptr;
+};
+
+wxImage Gradient(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, x, y, 100);
+    return image;
+}
+
+} // namespace
+
+TEST_F(PrintTest, APageDrawsTheViewAtOneUnitPerPixelWithTheHeaderBelow)
+{
+    canvas->GetImage() = Gradient(150, 120);
+    CanvasSettings before;
+    canvas->GetSettings(&before);
+
+    wxBitmap page(400, 300, 24);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        ImagePrintout printout("Quillet Printout", "", canvas);
+        printout.DrawPage(&dc);
+    }
+    const wxImage drawn = page.ConvertToImage();
+    EXPECT_EQ(PixelOf(drawn, 9, 9), *wxGREEN) << "the device origin is (10, 10)";
+    EXPECT_EQ(PixelOf(drawn, 10, 10), *wxWHITE) << "the white view area starts there";
+    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 7, 10 + 30 + 3), wxColour(7, 3, 100)) << "one unit per image pixel";
+    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 149, 10 + 30 + 119), wxColour(149, 119, 100)) << "beyond the 100 × 100 area";
+    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 150, 10 + 30), *wxGREEN);
+    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 4, 10 + 5 + 4), *wxBLUE) << "the primary swatch";
+
+    CanvasSettings after;
+    canvas->GetSettings(&after);
+    EXPECT_EQ(after.pixelSize, before.pixelSize);
+    EXPECT_EQ(after.viewWidth, before.viewWidth);
+    EXPECT_EQ(after.viewHeight, before.viewHeight);
+    EXPECT_EQ(after.showGrid, before.showGrid);
+    EXPECT_EQ(after.originX, before.originX);
+}
+
+TEST_F(PrintTest, TheHeaderNamesTheDocumentAndTheTime)
+{
+    const wxDateTime when(15, wxDateTime::Dec, 2026, 9, 5, 7);
+    EXPECT_EQ(ImagePrintout::HeaderText("", when), "untitled  Tue 15 Dec 2026  09:05:07 ");
+    EXPECT_EQ(ImagePrintout::HeaderText("/home/u/icon.xpm", when), "/home/u/icon.xpm  Tue 15 Dec 2026  09:05:07 ");
+
+    // The header's one-point text lies below the view area, from y = 100 on.
+    canvas->GetImage() = Gradient(20, 20);
+    wxBitmap page(600, 200, 24);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        ImagePrintout printout("Quillet Printout", "/a/very/long/path/to/some/picture.xpm", canvas);
+        printout.DrawPage(&dc);
+    }
+    const wxImage drawn = page.ConvertToImage();
+    int marks = 0;
+    for (int y = 110; y < 200; ++y)
+        for (int x = 10; x < 600; ++x)
+            marks += PixelOf(drawn, x, y) != *wxWHITE;
+    EXPECT_GT(marks, 0);
+}
+
+TEST_F(PrintTest, OnlyPageOneExists)
+{
+    ImagePrintout printout("Quillet Printout", "", canvas);
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(std::vector<int>({minPage, maxPage, from, to}), std::vector<int>({1, 1, 1, 1}));
+    EXPECT_TRUE(printout.HasPage(1));
+    EXPECT_FALSE(printout.HasPage(0));
+    EXPECT_FALSE(printout.HasPage(2));
+    EXPECT_FALSE(printout.OnPrintPage(1)) << "no device context: the page fails";
+    EXPECT_EQ(printout.GetTitle(), "Quillet Printout");
+}
+
+TEST_F(PrintTest, PreviewOpensAWindowOrSaysWhyNot)
+{
+    canvas->GetImage() = Gradient(30, 30);
+    std::vector<wxString> messages;
+    class Record : public wxExpectModalBase<wxMessageDialog, Record>
+    {
+    public:
+        explicit Record(std::vector<wxString>* seen) : m_seen(seen) {}
+
+    protected:
+        int OnInvoked(wxMessageDialog* dialog) const override
+        {
+            m_seen->push_back(dialog->GetMessage());
+            EXPECT_EQ(dialog->GetCaption(), "");
+            return wxID_OK;
+        }
+        std::vector<wxString>* m_seen;
+    };
+    {
+        DialogScript script;
+        script.Expect(Record(&messages).Optional());
+        session->Command(ID_PREVIEW);
+    }
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
+    if (preview)
+    {
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(preview->GetTitle(), "Quillet Print Preview");
+        // Made 600 × 600; the toolkit widens it to fit its control bar.
+        EXPECT_EQ(preview->GetSize().y, 600);
+        EXPECT_GE(preview->GetSize().x, 600);
+        EXPECT_EQ(preview->GetParent(), frame);
+        preview->Close(true);
+        Settle();
+        for (wxWindow* window : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(window), nullptr);
+        EXPECT_TRUE(frame->IsEnabled());
+    }
+    else
+    {
+        EXPECT_EQ(messages, std::vector<wxString>{"There was a problem generating the preview."});
+    }
+}
+
+TEST_F(PrintTest, PrintDialogsKeepTheSharedSettings)
+{
+    g_printData->SetOrientation(wxLANDSCAPE);
+    for (int id : {ID_PRINT, ID_PRINT_SETUP, ID_PAGE_SETUP})
+    {
+        SCOPED_TRACE(id);
+        DialogScript script;
+        script.Expect(wxExpectAny(wxID_CANCEL));
+        session->Command(id);
+    }
+    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(g_pageSetupData->GetPrintData().GetOrientation(), wxLANDSCAPE) << "page setup starts from the print data";
+}
