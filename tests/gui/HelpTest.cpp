@@ -98,12 +98,14 @@ TEST_F(HelpTest, ClosingOnlyHidesAndContentsShowsTheSamePage)
     Session session;
     HelpFrame* help = session.Frame()->m_helpFrame;
     session.Command(ID_HELP_CONTENTS);
+    ASSERT_TRUE(WaitUntilMapped(help));
     help->m_htmlWindow->LoadPage(PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:keys.html");
     help->Close(false);
     Settle();
     EXPECT_FALSE(help->IsShown());
     session.Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(help->IsShown());
+    ASSERT_TRUE(WaitUntilMapped(help));
     EXPECT_TRUE(Page(help).EndsWith("keys.html"));
     Tool(help, HelpFrame::ID_HELP_BACK);
     EXPECT_TRUE(Page(help).EndsWith("index.html"));

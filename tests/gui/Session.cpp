@@ -5,6 +5,10 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
 {
@@ -65,6 +69,19 @@ void Settle()
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+bool WaitUntilMapped(wxWindow* window)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    while (wxGetLocalTimeMillis() < deadline)
+    {
+        Settle();
+        if (gtk_widget_get_mapped(window->GetHandle()))
+            return true;
+        wxMilliSleep(10);
+    }
+    return false;
 }
 
 wxString ConfigPath()
