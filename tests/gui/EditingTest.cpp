@@ -26,7 +26,7 @@ wxImage Grab(wxWindow* window)
 /// window system maps and exposes windows in its own time.
 bool ShowsSoon(wxWindow* window, const wxPoint& point, const wxColour& colour)
 {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
     while (wxGetLocalTimeMillis() < deadline)
     {
         Settle();
@@ -34,6 +34,7 @@ bool ShowsSoon(wxWindow* window, const wxPoint& point, const wxColour& colour)
             return true;
         wxMilliSleep(20);
     }
+    ADD_FAILURE() << "the window shows " << PixelOf(Grab(window), point.x, point.y).GetAsString(wxC2S_HTML_SYNTAX);
     return false;
 }
 
@@ -47,6 +48,7 @@ protected:
         frame = session->Frame();
         canvas = frame->m_canvas;
         // The grid's corner: the window is on the screen and painted.
+        ASSERT_TRUE(WaitUntilPainted(canvas));
         ASSERT_TRUE(ShowsSoon(canvas, wxPoint(5, 30), *wxBLACK));
     }
     void TearDown() override

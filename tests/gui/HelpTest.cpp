@@ -98,14 +98,14 @@ TEST_F(HelpTest, ClosingOnlyHidesAndContentsShowsTheSamePage)
     Session session;
     HelpFrame* help = session.Frame()->m_helpFrame;
     session.Command(ID_HELP_CONTENTS);
-    ASSERT_TRUE(WaitUntilMapped(help));
+    ASSERT_TRUE(WaitUntilPainted(help->m_htmlWindow));
     help->m_htmlWindow->LoadPage(PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:keys.html");
     help->Close(false);
     Settle();
     EXPECT_FALSE(help->IsShown());
     session.Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(help->IsShown());
-    ASSERT_TRUE(WaitUntilMapped(help));
+    ASSERT_TRUE(WaitUntilPainted(help->m_htmlWindow));
     EXPECT_TRUE(Page(help).EndsWith("keys.html"));
     Tool(help, HelpFrame::ID_HELP_BACK);
     EXPECT_TRUE(Page(help).EndsWith("index.html"));

@@ -8,8 +8,6 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
-#include <gtk/gtk.h>
-
 int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
 {
     const long shown = wxOK | wxYES_NO | wxCANCEL | wxICON_MASK;
@@ -71,17 +69,23 @@ void Settle()
     }
 }
 
-bool WaitUntilMapped(wxWindow* window)
+bool WaitUntilPainted(wxWindow* window)
 {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
-    while (wxGetLocalTimeMillis() < deadline)
+    bool painted = false;
+    auto onPaint = [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    window->Bind(wxEVT_PAINT, onPaint);
+    window->Refresh();
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
+    while (!painted && wxGetLocalTimeMillis() < deadline)
     {
         Settle();
-        if (gtk_widget_get_mapped(window->GetHandle()))
-            return true;
         wxMilliSleep(10);
     }
-    return false;
+    window->Unbind(wxEVT_PAINT, onPaint);
+    return painted;
 }
 
 wxString ConfigPath()
