@@ -20,21 +20,6 @@ namespace {
 const char* const OPEN_ERROR = "Error loading xpm image.";
 const char* const ALPHA_NOTICE = "Image has alpha support!";
 
-/// Notes whatever message box appears and closes it.
-class RecordMessage : public wxExpectModalBase<wxMessageDialog, RecordMessage>
-{
-public:
-    explicit RecordMessage(std::vector<wxString>* seen) : m_seen(seen) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        m_seen->push_back(dialog->GetMessage());
-        return wxID_OK;
-    }
-    std::vector<wxString>* m_seen;
-};
-
 std::vector<wxString> CorpusFiles()
 {
     wxArrayString all;

@@ -13,25 +13,9 @@ namespace {
 const char* const FILTER = "XPM Files(*.xpm)|*.xpm|BMP Files(*.bmp)|*.bmp|PNG Files(*.png)|*.png";
 const long ERROR_BOX = wxOK | wxICON_ERROR;
 
-class DocumentTest : public GuiTest
+class DocumentTest : public SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        session.reset(new Session);
-        frame = session->Frame();
-        canvas = frame->m_canvas;
-    }
-    void TearDown() override
-    {
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<Session> session;
-    MainFrame* frame = nullptr;
-    ImageCanvas* canvas = nullptr;
     TempDir dir;
 };
 

@@ -38,25 +38,16 @@ bool ShowsSoon(wxWindow* window, const wxPoint& point, const wxColour& colour)
     return false;
 }
 
-class EditingTest : public GuiTest
+class EditingTest : public SessionTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        session.reset(new Session);
-        frame = session->Frame();
-        canvas = frame->m_canvas;
+        SessionTest::SetUp();
         // The grid's corner: the window is on the screen and painted.
         ASSERT_TRUE(WaitUntilPainted(canvas));
         ASSERT_TRUE(ShowsSoon(canvas, wxPoint(5, 30), *wxBLACK));
     }
-    void TearDown() override
-    {
-        session.reset();
-        GuiTest::TearDown();
-    }
-
     void Mouse(wxEventType type, int x, int y, bool left = false, bool right = false, bool middle = false)
     {
         wxMouseEvent event(type);
@@ -89,10 +80,6 @@ protected:
         return settings.showGrid;
     }
     wxColour Cell(int x, int y) { return PixelOf(canvas->GetImage(), x, y); }
-
-    std::unique_ptr<Session> session;
-    MainFrame* frame = nullptr;
-    ImageCanvas* canvas = nullptr;
 };
 
 } // namespace

@@ -51,25 +51,9 @@ private:
     wxLog* m_previous;
 };
 
-class ImageFileTest : public GuiTest
+class ImageFileTest : public SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        session.reset(new Session);
-        frame = session->Frame();
-        canvas = frame->m_canvas;
-    }
-    void TearDown() override
-    {
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<Session> session;
-    MainFrame* frame = nullptr;
-    ImageCanvas* canvas = nullptr;
     TempDir dir;
 };
 

@@ -11,26 +11,7 @@
 
 namespace {
 
-class PrintTest : public GuiTest
-{
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        session.reset(new Session);
-        frame = session->Frame();
-        canvas = frame->m_canvas;
-    }
-    void TearDown() override
-    {
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<Session> session;
-    MainFrame* frame = nullptr;
-    ImageCanvas* canvas = nullptr;
-};
+using PrintTest = SessionTest;
 
 wxImage Gradient(int width, int height)
 {
@@ -115,23 +96,9 @@ TEST_F(PrintTest, PreviewOpensAWindowOrSaysWhyNot)
 {
     canvas->GetImage() = Gradient(30, 30);
     std::vector<wxString> messages;
-    class Record : public wxExpectModalBase<wxMessageDialog, Record>
-    {
-    public:
-        explicit Record(std::vector<wxString>* seen) : m_seen(seen) {}
-
-    protected:
-        int OnInvoked(wxMessageDialog* dialog) const override
-        {
-            m_seen->push_back(dialog->GetMessage());
-            EXPECT_EQ(dialog->GetCaption(), "");
-            return wxID_OK;
-        }
-        std::vector<wxString>* m_seen;
-    };
     {
         DialogScript script;
-        script.Expect(Record(&messages).Optional());
+        script.Expect(RecordMessage(&messages).Optional());
         session->Command(ID_PREVIEW);
     }
     wxPreviewFrame* preview = nullptr;

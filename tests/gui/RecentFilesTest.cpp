@@ -6,15 +6,8 @@
 
 #include <wx/fileconf.h>
 #include <wx/menu.h>
-#include <wx/wfstream.h>
 
 namespace {
-
-void WriteConfig(const wxString& text)
-{
-    wxFileOutputStream out(ConfigPath());
-    out.Write(text.utf8_str().data(), text.utf8_str().length());
-}
 
 std::vector<wxString> MenuLabels(MainFrame* frame)
 {

@@ -49,21 +49,9 @@ wxImage PatternImage(int width, int height)
     return image;
 }
 
-class RenderTest : public GuiTest
+class RenderTest : public SessionTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        session.reset(new Session);
-        canvas = session->Frame()->m_canvas;
-    }
-    void TearDown() override
-    {
-        session.reset();
-        GuiTest::TearDown();
-    }
-
     void Use(const wxImage& image, int pixelSize, bool grid, const wxSize& view)
     {
         canvas->GetImage() = image;
@@ -87,9 +75,6 @@ protected:
             DrawReferenceView(dc, canvas->GetImage(), settings, canvas->GetPrimaryColour(), canvas->GetSecondaryColour());
         });
     }
-
-    std::unique_ptr<Session> session;
-    ImageCanvas* canvas = nullptr;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <wx/wfstream.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
@@ -138,4 +139,24 @@ void GuiTest::TearDown()
     UserPrompts::Set(nullptr);
     EXPECT_TRUE(prompts.files.empty()) << "file answers left unused";
     EXPECT_TRUE(prompts.colours.empty()) << "colour answers left unused";
+}
+
+void SessionTest::SetUp()
+{
+    GuiTest::SetUp();
+    session.reset(new Session);
+    frame = session->Frame();
+    canvas = frame->m_canvas;
+}
+
+void SessionTest::TearDown()
+{
+    session.reset();
+    GuiTest::TearDown();
+}
+
+void WriteConfig(const wxString& text)
+{
+    wxFileOutputStream out(ConfigPath());
+    out.Write(text.utf8_str().data(), text.utf8_str().length());
 }

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <utility>
 
+class ImageCanvas;
+
 /// Colours in failure messages read as #RRGGBB.
 inline void PrintTo(const wxColour& colour, std::ostream* out)
 {
@@ -149,3 +151,33 @@ protected:
 
     ScriptedPrompts prompts;
 };
+
+/// A fixture with the program running for the whole test.
+class SessionTest : public GuiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<Session> session;
+    MainFrame* frame = nullptr;
+    ImageCanvas* canvas = nullptr;
+};
+
+/// Notes whatever message box appears and closes it with OK.
+class RecordMessage : public wxExpectModalBase<wxMessageDialog, RecordMessage>
+{
+public:
+    explicit RecordMessage(std::vector<wxString>* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_seen->push_back(dialog->GetMessage());
+        return wxID_OK;
+    }
+    std::vector<wxString>* m_seen;
+};
+
+/// Replaces the settings file with this text, as a user editing it by hand.
+void WriteConfig(const wxString& text);

@@ -10,7 +10,6 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
-#include <wx/wfstream.h>
 
 namespace {
 
@@ -40,12 +39,6 @@ void ExpectMenu(wxMenu* menu, const std::vector<MenuEntry>& expected)
         }
         ++i;
     }
-}
-
-void WriteConfig(const wxString& text)
-{
-    wxFileOutputStream out(ConfigPath());
-    out.Write(text.utf8_str().data(), text.utf8_str().length());
 }
 
 } // namespace
