@@ -252,12 +252,21 @@ TEST_F(EditingTest, BackBufferGrowsOnlyWhenTheWindowOutgrowsIt)
 
 TEST_F(EditingTest, PaintEventsDrawTheViewOnTheWindow)
 {
+    // Paint the window over in green; a late expose may repaint it, so try again until it sticks.
+    bool green = false;
+    for (int attempt = 0; attempt < 50 && !green; ++attempt)
     {
-        wxClientDC dc(canvas);
-        dc.SetBackground(*wxGREEN_BRUSH);
-        dc.Clear();
+        Settle();
+        {
+            wxClientDC dc(canvas);
+            dc.SetBackground(*wxGREEN_BRUSH);
+            dc.Clear();
+        }
+        green = PixelOf(Grab(canvas), 101, 101) == *wxGREEN;
+        if (!green)
+            wxMilliSleep(20);
     }
-    EXPECT_EQ(PixelOf(Grab(canvas), 101, 101), *wxGREEN);
+    ASSERT_TRUE(green);
     canvas->Refresh();
     ASSERT_TRUE(ShowsSoon(canvas, wxPoint(101, 101), *wxWHITE));
     const wxImage shown = Grab(canvas);
