@@ -1,6 +1,9 @@
 #include "app/XpmFileHandler.h"
 
 #include "document/XpmReader.h"
+#include "document/XpmWriter.h"
+
+#include <wx/filename.h>
 
 #include <wx/stream.h>
 
@@ -23,4 +26,13 @@ bool XpmFileHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
             break;
     }
     return text.size() < MAX_TEXT && ReadXpm(text, *image);
+}
+
+bool XpmFileHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
+{
+    // Named after the file, as C programs that include XPM files expect.
+    const wxString file = image->GetOption(wxIMAGE_OPTION_FILENAME);
+    const std::string name = (file.empty() ? wxString("xpm_data") : wxFileName(file).GetName() + "_xpm").utf8_string();
+    const std::string text = WriteXpm(*image, name);
+    return stream.Write(text.data(), text.size()).LastWrite() == text.size();
 }

@@ -23,6 +23,7 @@ struct Reference
 {
     bool read = false;
     bool coloursKnown = true;
+    std::string otherColour;
     int width = 0;
     int height = 0;
     std::vector<std::array<int, 4>> pixels;  // r, g, b, transparent
@@ -104,11 +105,33 @@ Reference ReadWithLibXpm(const wxString& path)
         const char* spec = c.c_color ? c.c_color : c.g_color ? c.g_color : c.g4_color ? c.g4_color : c.m_color ? c.m_color : c.symbolic;
         if (!spec || !Resolve(spec, table[i]))
             ref.coloursKnown = false;
+        const std::string value = spec ? spec : "";
+        const bool hex = value.size() == 7 && value[0] == '#' &&
+                         value.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos;
+        if (!hex && value != "None" && ref.otherColour.empty())
+            ref.otherColour = value;
     }
     for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height && ref.coloursKnown; ++i)
         ref.pixels.push_back(table.at(image.data[i]));
     XpmFreeXpmImage(&image);
     return ref;
+}
+
+/// What the program writes, the reference reads back with the same pixels.
+void ExpectReferenceReadsOurCopy(wxImage& image, const wxString& copy)
+{
+    ASSERT_TRUE(ImageFile::Write(image, copy, wxBITMAP_TYPE_XPM));
+    const Reference ref = ReadWithLibXpm(copy);
+    ASSERT_TRUE(ref.read && ref.coloursKnown);
+    EXPECT_EQ(ref.otherColour, "") << "colours are written as #RRGGBB or None";
+    for (int y = 0; y < ref.height; ++y)
+    {
+        for (int x = 0; x < ref.width; ++x)
+        {
+            const auto& seen = ref.pixels[static_cast<size_t>(y) * ref.width + x];
+            ASSERT_EQ(wxColour(seen[0], seen[1], seen[2]), PixelOf(image, x, y)) << x << "," << y;
+        }
+    }
 }
 
 using XpmCorpusTest = GuiTest;
@@ -121,6 +144,7 @@ TEST_F(XpmCorpusTest, EveryXpmTheReferenceReadsOpensWithX11Colours)
     wxDir::GetAllFiles(PIXWELL_BUILD_DIR "/corpus/tree", &files, "*.xpm");
     ASSERT_GT(files.size(), 316u) << "the corpus was not fetched";
     int same = 0, refusedByBoth = 0;
+    TempDir dir;
     for (const wxString& path : files)
     {
         SCOPED_TRACE(path.utf8_string());
@@ -148,6 +172,7 @@ TEST_F(XpmCorpusTest, EveryXpmTheReferenceReadsOpensWithX11Colours)
             }
         }
         same += identical;
+        ExpectReferenceReadsOurCopy(image, dir.Path("copy.xpm"));
     }
     std::cout << "xpm corpus: " << files.size() << " files, " << same << " open with the reference's colours, "
               << refusedByBoth << " refused by both\n";

@@ -1,0 +1,96 @@
+#include "document/XpmReader.h"
+#include "document/XpmWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Colour(const std::string& value)
+{
+    unsigned char rgb[3];
+    if (!ParseX11Colour(value, rgb))
+        return "refused";
+    char text[8];
+    snprintf(text, sizeof text, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return text;
+}
+
+std::string Xpm(const std::string& header, const std::vector<std::string>& lines)
+{
+    std::string text = "/* XPM */\nstatic char *x[] = {\n\"" + header + "\",\n";
+    for (const std::string& line : lines)
+        text += "\"" + line + "\",\n";
+    return text + "};\n";
+}
+
+} // namespace
+
+TEST(XpmTest, ColoursAreX11s)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"navy", "#000080"},       {"orange", "#FFA500"},     {"pink", "#FFC0CB"},     {"lightgray", "#D3D3D3"},
+        {"light gray", "#D3D3D3"}, {"Light Gray", "#D3D3D3"}, {"maroon", "#B03060"},   {"steelblue1", "#63B8FF"},
+        {"peachpuff4", "#8B7765"}, {"Blue4", "#00008B"},      {"wheat", "#F5DEB3"},    {"tan", "#D2B48C"},
+        {"#000", "#000000"},       {"#fff", "#F0F0F0"},       {"#FfA500", "#FFA500"},  {"#123456789", "#124578"},
+        {"#FFFF00008080", "#FF0080"}, {"#12345", "refused"},   {"#GGGGGG", "refused"},  {"notacolour", "refused"},
+        {"", "refused"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Colour(c.first), c.second) << c.first;
+}
+
+TEST(XpmTest, KeysCharactersPerPixelAndTransparency)
+{
+    wxImage image;
+    ASSERT_TRUE(ReadXpm(Xpm("3 1 3 2", {"  s None m none c None", "aa c #fffa35 m #000000", "b. g4 grey c red",
+                                        "aab.  "}),
+                        image));
+    ASSERT_EQ(image.GetSize(), wxSize(3, 1));
+    EXPECT_EQ(image.GetRed(0, 0), 0xFF);
+    EXPECT_EQ(image.GetBlue(0, 0), 0x35) << "c wins over m";
+    EXPECT_EQ(image.GetRed(1, 0), 255);
+    EXPECT_EQ(image.GetGreen(1, 0), 0) << "c wins over g4";
+    EXPECT_EQ(image.GetBlue(2, 0), 255) << "None is (255, 0, 255)";
+    EXPECT_TRUE(image.HasMask());
+}
+
+TEST(XpmTest, MalformedTextIsRefused)
+{
+    const std::string cases[] = {
+        "",
+        Xpm("2 1 1 1", {"a c #000000"}),                     // no pixel row
+        Xpm("2 1 1 1", {"a c #000000", "a"}),                // row too short
+        Xpm("2 1 1 1", {"a c #000000", "ab"}),               // unknown key
+        Xpm("2 1 1 1", {"a c nosuchcolour", "aa"}),          // unknown colour
+        Xpm("0 1 1 1", {"a c #000000", ""}),                 // no width
+        Xpm("99999 99999 1 1", {"a c #000000", "a"}),        // absurd size
+        Xpm("2 1 2", {"a c #000000", "aa"}),                 // header too short
+        "/* XPM */ static char *x[] = { \"2 1 1 1\", \"a c #000000\", \"aa",  // unterminated
+    };
+    for (const std::string& text : cases)
+    {
+        wxImage image;
+        EXPECT_FALSE(ReadXpm(text, image)) << text;
+    }
+}
+
+TEST(XpmTest, WrittenTextReadsBackIdentically)
+{
+    wxImage image(300, 2);
+    for (int x = 0; x < 300; ++x)
+    {
+        image.SetRGB(x, 0, x & 255, x >> 8, 7);
+        image.SetRGB(x, 1, 0, 0, 0);
+    }
+    image.SetRGB(5, 1, 255, 0, 255);
+    image.SetMaskColour(255, 0, 255);
+    const std::string text = WriteXpm(image, "my picture");
+    EXPECT_NE(text.find("static const char *my_picture[]"), std::string::npos);
+    EXPECT_NE(text.find("\"300 2 302 2\""), std::string::npos) << "two characters a pixel for 302 colours";
+    EXPECT_NE(text.find(" c None\""), std::string::npos);
+    EXPECT_EQ(text.find("Black"), std::string::npos);
+    wxImage back;
+    ASSERT_TRUE(ReadXpm(text, back));
+    ASSERT_EQ(back.GetSize(), image.GetSize());
+    EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 300 * 2 * 3));
+}
