@@ -3,8 +3,8 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/palette.h>
 #include <wx/mstream.h>
+#include <wx/palette.h>
 #include <wx/wfstream.h>
 
 #include <vector>
@@ -28,8 +28,8 @@ void MakeTransparent(unsigned char* pixel)
     pixel[2] = TRANSPARENT_BLUE;
 }
 
-// The XPM and PNG readers mark transparent pixels with a colour the image does
-// not use, not with ours; repaint them in ours.
+// A reader that marks transparent pixels with some colour the image does not
+// use (the toolkit's PNG reader does) has them repainted in ours.
 void RecolourMask(wxImage& image)
 {
     unsigned char r, g, b;
