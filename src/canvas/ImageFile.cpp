@@ -7,6 +7,7 @@
 #include <wx/palette.h>
 #include <wx/wfstream.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -72,22 +73,6 @@ void FoldBinaryAlpha(wxImage& image)
     image.ClearAlpha();
 }
 
-// In a 32-bit BMP stored plainly (BI_RGB) the fourth byte of a pixel is
-// unused, often zero or junk, yet the toolkit reads it as alpha. Only a BMP
-// with bit fields can carry a real alpha channel.
-bool BmpHasAlphaChannel(const wxString& path)
-{
-    unsigned char header[34] = {};
-    wxFile file(path);
-    if (!file.IsOpened() || file.Read(header, sizeof header) != static_cast<ssize_t>(sizeof header))
-        return true;
-    const unsigned infoSize = header[14] | header[15] << 8 | header[16] << 16 | static_cast<unsigned>(header[17]) << 24;
-    const unsigned bitCount = header[28] | header[29] << 8;
-    const unsigned compression = header[30] | header[31] << 8 | header[32] << 16 | static_cast<unsigned>(header[33]) << 24;
-    const unsigned BI_RGB = 0;
-    return !(infoSize >= 40 && bitCount == 32 && compression == BI_RGB);
-}
-
 unsigned LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int size)
 {
     unsigned value = 0;
@@ -102,10 +87,14 @@ void StoreLittleEndian(std::vector<unsigned char>& bytes, size_t at, unsigned va
         bytes[at + i] = static_cast<unsigned char>(value & 0xFF);
 }
 
-// The toolkit's BMP reader looks up palette indices without checking them
-// against a palette shorter than the bit depth allows, reading past its table.
-// A short palette is padded with black to full length before reading, which is
-// what other readers show for such pixels.
+// Two faults of the toolkit's BMP reader are put right from the file's header:
+// - it looks up palette indices without checking them against a palette
+//   shorter than the bit depth allows, reading past its table; a short palette
+//   is padded with black to full length before reading, which is what other
+//   readers show for such pixels;
+// - in a 32-bit BMP stored plainly (BI_RGB) the fourth byte of a pixel is
+//   unused, often zero or junk, yet it reads it as alpha; only a BMP with bit
+//   fields can carry a real alpha channel.
 bool LoadBmp(wxImage& image, const wxString& path)
 {
     wxFile file(path);
@@ -115,22 +104,28 @@ bool LoadBmp(wxImage& image, const wxString& path)
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         return false;
-    const unsigned infoSize = LittleEndian(bytes, 14, 4);
+    const size_t infoSize = LittleEndian(bytes, 14, 4);
     const unsigned bitCount = LittleEndian(bytes, 28, 2);
-    const unsigned used = LittleEndian(bytes, 46, 4);
-    const unsigned paletteEnd = 14 + infoSize + used * 4;
+    const unsigned compression = LittleEndian(bytes, 30, 4);
+    const size_t used = LittleEndian(bytes, 46, 4);
+    const size_t paletteEnd = 14 + infoSize + used * 4;
     if (infoSize >= 40 && bitCount >= 1 && bitCount <= 8 && used > 0 && used < (1u << bitCount) &&
         paletteEnd <= bytes.size())
     {
-        const unsigned padding = ((1u << bitCount) - used) * 4;
-        bytes.insert(bytes.begin() + paletteEnd, padding, 0);
+        const unsigned padding = ((1u << bitCount) - static_cast<unsigned>(used)) * 4;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(paletteEnd), padding, 0);
         StoreLittleEndian(bytes, 46, 1u << bitCount);
         const unsigned pixelsAt = LittleEndian(bytes, 10, 4);
         if (pixelsAt >= paletteEnd)
             StoreLittleEndian(bytes, 10, pixelsAt + padding);
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());
-    return image.LoadFile(in, wxBITMAP_TYPE_BMP);
+    if (!image.LoadFile(in, wxBITMAP_TYPE_BMP))
+        return false;
+    const unsigned BI_RGB = 0;
+    if (image.HasAlpha() && infoSize >= 40 && bitCount == 32 && compression == BI_RGB)
+        image.ClearAlpha();
+    return true;
 }
 
 } // namespace
@@ -146,8 +141,6 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type)
         return false;
     if (!(type == wxBITMAP_TYPE_BMP ? LoadBmp(image, path) : image.LoadFile(path, type)))
         return false;
-    if (type == wxBITMAP_TYPE_BMP && image.HasAlpha() && !BmpHasAlphaChannel(path))
-        image.ClearAlpha();
     RecolourMask(image);
     FoldBinaryAlpha(image);
     // A palette read from the file goes stale with the first new colour painted,
