@@ -192,6 +192,14 @@ bool ReadXpm(const std::string& text, wxImage& image)
     if (strings.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
         return false;
 
+    // Every row is checked before the image is made, so a header that claims a
+    // huge image over short rows costs no allocation.
+    for (int y = 0; y < height; ++y)
+    {
+        if (strings[1 + colours + y].size() < static_cast<size_t>(width) * perPixel)
+            return false;
+    }
+
     std::unordered_map<std::string, Colour> table;
     bool anyTransparent = false;
     for (int i = 0; i < colours; ++i)
@@ -217,8 +225,6 @@ bool ReadXpm(const std::string& text, wxImage& image)
     for (int y = 0; y < height; ++y)
     {
         const std::string& row = strings[1 + colours + y];
-        if (row.size() < static_cast<size_t>(width) * perPixel)
-            return false;
         for (int x = 0; x < width; ++x, out += 3)
         {
             const Colour* colour = nullptr;
