@@ -40,10 +40,12 @@ void UseImage(int side, int pixelSize)
 void Render(benchmark::State& state, int side, int pixelSize)
 {
     UseImage(side, pixelSize);
+    CanvasSettings settings;
+    s_canvas->GetSettings(&settings);
     wxBitmap buffer(VIEW.x, VIEW.y);
     wxMemoryDC dc(buffer);
     for (auto _ : state)
-        s_canvas->DrawView(dc);
+        s_canvas->DrawView(dc, settings);
 }
 
 void RenderPerCell(benchmark::State& state, int side, int pixelSize)
@@ -57,14 +59,27 @@ void RenderPerCell(benchmark::State& state, int side, int pixelSize)
         DrawReferenceView(dc, s_canvas->GetImage(), settings, *wxBLUE, *wxLIGHT_GREY);
 }
 
+// One painted cell as the user gets it: into the back buffer, then invalidated
+// and painted on the window at once.
 void SetPixel(benchmark::State& state, int side, int pixelSize)
 {
     UseImage(side, pixelSize);
     int i = 0;
     for (auto _ : state)
     {
-        s_canvas->SetPixel(i % 40, i / 40 % 40, (i & 1) ? *wxRED : *wxBLUE);
+        s_canvas->SetPixel(i % 24, i / 24 % 24, (i & 1) ? *wxRED : *wxBLUE);
         ++i;
+    }
+}
+
+// A full redraw after a command, until the window shows it.
+void Redraw(benchmark::State& state, int side, int pixelSize)
+{
+    UseImage(side, pixelSize);
+    for (auto _ : state)
+    {
+        s_canvas->Redraw();
+        s_canvas->Update();
     }
 }
 
@@ -75,10 +90,14 @@ void Register()
             benchmark::RegisterBenchmark(("Render/" + std::to_string(side) + "/" + std::to_string(cell)).c_str(),
                                          Render, side, cell)->Unit(benchmark::kMicrosecond);
     for (int cell : {1, 10, 20})
-    {
         benchmark::RegisterBenchmark(("RenderPerCell/499/" + std::to_string(cell)).c_str(), RenderPerCell, 499, cell)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("SetPixel/1024/" + std::to_string(cell)).c_str(), SetPixel, 1024, cell)
+    for (int side : {24, 4096})
+    {
+        for (int cell : {1, 10, 20})
+            benchmark::RegisterBenchmark(("SetPixel/" + std::to_string(side) + "/" + std::to_string(cell)).c_str(),
+                                         SetPixel, side, cell)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Redraw/" + std::to_string(side) + "/10").c_str(), Redraw, side, 10)
             ->Unit(benchmark::kMicrosecond);
     }
 }

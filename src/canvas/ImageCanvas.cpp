@@ -8,7 +8,7 @@
 #include "canvas/ViewGeometry.h"
 
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <wx/region.h>
 #include <wx/msgdlg.h>
 #include <wx/rawbmp.h>
 
@@ -34,23 +34,24 @@ ImageCanvas::ImageCanvas(MainFrame* frame)
       m_modified(false),
       m_pencilCursor(wxCURSOR_PENCIL),
       m_maskColour(255, 0, 255),
-      m_backBuffer(new wxBitmap(300, 400)),
       m_frame(frame)
 {
     SetBackgroundColour(*wxWHITE);
+    // The back buffer covers every pixel of the window, so nothing needs erasing first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(m_pencilCursor);
     m_settings.LoadFromConfig(g_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
-    m_clientDC.reset(new wxClientDC(this));
-    m_painter.reset(new Painter(m_clientDC.get()));
+    m_backBuffer.reset(new wxBitmap(300, 400));
+    m_bufferDC.SelectObject(*m_backBuffer);
+    m_painter.reset(new Painter(&m_bufferDC));
+    Redraw();
 }
 
 ImageCanvas::~ImageCanvas()
 {
     m_settings.SaveToConfig(g_config);
-    m_backBuffer.reset();
-    m_painter.reset();
-    m_clientDC.reset();
+    m_bufferDC.SelectObject(wxNullBitmap);
 }
 
 bool ImageCanvas::HasImage() const
@@ -147,22 +148,33 @@ bool ImageCanvas::IsModified() const
     return m_modified;
 }
 
+// The whole buffer is drawn, also where it lies beyond the window after a
+// shrink: a window that grows again within it then uncovers the current view.
 void ImageCanvas::Redraw()
 {
-    wxMemoryDC memoryDC;
-    memoryDC.SelectObject(*m_backBuffer);
-    DrawView(memoryDC);
-    wxClientDC clientDC(this);
-    clientDC.Blit(0, 0, m_backBuffer->GetWidth(), m_backBuffer->GetHeight(), &memoryDC, 0, 0, wxCOPY, false);
-    memoryDC.SelectObject(wxNullBitmap);
+    CanvasSettings buffer = m_settings;
+    buffer.viewWidth = m_backBuffer->GetWidth();
+    buffer.viewHeight = m_backBuffer->GetHeight();
+    DrawView(m_bufferDC, buffer);
+    Refresh(false);
 }
 
-void ImageCanvas::DrawView(wxDC& dc)
+void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
+{
+    m_bufferDC.SelectObject(wxNullBitmap);
+    // A bitmap needs at least one pixel each way, even for a window squeezed flat.
+    m_backBuffer.reset(new wxBitmap(std::max(1, size.x), std::max(1, size.y)));
+    m_bufferDC.SelectObject(*m_backBuffer);
+    m_painter->SetDC(&m_bufferDC);
+    Redraw();
+}
+
+void ImageCanvas::DrawView(wxDC& dc, const CanvasSettings& settings)
 {
     Painter painter(&dc);
     painter.SetColour(*wxWHITE);
     painter.SetFillStyle(Painter::FILL_SOLID);
-    painter.DrawRect(0, 0, m_settings.viewWidth, m_settings.viewHeight);
+    painter.DrawRect(0, 0, settings.viewWidth, settings.viewHeight);
     painter.SetFixedFont();
     if (!HasImage())
     {
@@ -170,16 +182,16 @@ void ImageCanvas::DrawView(wxDC& dc)
         painter.DrawText(10, 10, "No XPM image loaded.");
         return;
     }
-    DrawSwatches(painter);
-    painter.DrawText(m_settings.originX + 60, 5,
-                     wxString::Format("Image %dx%d Zoom %dx", m_image.GetWidth(), m_image.GetHeight(), m_settings.pixelSize));
-    DrawCells(painter);
-    DrawGrid(painter);
+    DrawSwatches(painter, settings);
+    painter.DrawText(settings.originX + 60, 5,
+                     wxString::Format("Image %dx%d Zoom %dx", m_image.GetWidth(), m_image.GetHeight(), settings.pixelSize));
+    DrawCells(painter, settings);
+    DrawGrid(painter, settings);
 }
 
-void ImageCanvas::DrawSwatches(Painter& painter)
+void ImageCanvas::DrawSwatches(Painter& painter, const CanvasSettings& settings)
 {
-    const int x = m_settings.originX;
+    const int x = settings.originX;
     painter.SetFillStyle(Painter::FILL_SOLID);
     painter.SetColour(m_primaryColour);
     painter.DrawRect(x, 5, 15, 15);
@@ -198,28 +210,28 @@ void ImageCanvas::DrawSwatches(Painter& painter)
 // image, and the result equals one solid square per cell. The bitmap is kept
 // between calls and written in place, since a fresh one per frame costs ten
 // times the drawing in page faults.
-void ImageCanvas::DrawCells(Painter& painter)
+void ImageCanvas::DrawCells(Painter& painter, const CanvasSettings& settings)
 {
     const wxRect area = painter.DrawableArea();
-    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), m_settings);
+    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), settings);
     if (cells.IsEmpty())
         return;
-    const int ps = m_settings.pixelSize;
-    wxRect span(ViewGeometry::CellRect(cells.x, cells.y, m_settings).GetTopLeft(), wxSize(cells.width * ps, cells.height * ps));
+    const int ps = settings.pixelSize;
+    wxRect span(ViewGeometry::CellRect(cells.x, cells.y, settings).GetTopLeft(), wxSize(cells.width * ps, cells.height * ps));
     span.Intersect(area);
     if (!m_cellStrip || m_cellStrip->GetSize() != span.GetSize())
         m_cellStrip.reset(new wxBitmap(span.width, span.height, 24));
 
     std::vector<int> sourceOffset(span.width);
     for (int x = 0; x < span.width; ++x)
-        sourceOffset[x] = (span.x + x - m_settings.originX) / ps * 3;
+        sourceOffset[x] = (span.x + x - settings.originX) / ps * 3;
     const size_t imageRowBytes = static_cast<size_t>(m_image.GetWidth()) * 3;
     {
         wxNativePixelData pixels(*m_cellStrip);
         wxNativePixelData::Iterator rowStart(pixels);
         for (int y = 0; y < span.height; ++y, rowStart.OffsetY(pixels, 1))
         {
-            const unsigned char* in = m_image.GetData() + (span.y + y - m_settings.originY) / ps * imageRowBytes;
+            const unsigned char* in = m_image.GetData() + (span.y + y - settings.originY) / ps * imageRowBytes;
             wxNativePixelData::Iterator out = rowStart;
             for (int x = 0; x < span.width; ++x, ++out)
             {
@@ -233,13 +245,13 @@ void ImageCanvas::DrawCells(Painter& painter)
     painter.DrawBitmap(*m_cellStrip, span.x, span.y);
 }
 
-void ImageCanvas::DrawGrid(Painter& painter)
+void ImageCanvas::DrawGrid(Painter& painter, const CanvasSettings& settings)
 {
-    const int ps = m_settings.pixelSize;
-    if (!m_settings.showGrid || ps <= 2 || !HasImage())
+    const int ps = settings.pixelSize;
+    if (!settings.showGrid || ps <= 2 || !HasImage())
         return;
-    const int ox = m_settings.originX;
-    const int oy = m_settings.originY;
+    const int ox = settings.originX;
+    const int oy = settings.originY;
     const int width = m_image.GetWidth() * ps;
     const int height = m_image.GetHeight() * ps;
     painter.SetColour(*wxBLACK);
@@ -249,7 +261,7 @@ void ImageCanvas::DrawGrid(Painter& painter)
     // Only the lines through the drawable area, cut a little beyond its edges
     // so that no line end falls inside it unless it is a real end.
     const wxRect area = painter.DrawableArea();
-    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), m_settings);
+    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), settings);
     if (cells.IsEmpty())
         return;
     const int left = std::max(ox, area.x - 2);
@@ -272,18 +284,22 @@ void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
     if (m_image.HasAlpha())
         m_image.SetAlpha(x, y, colour == m_maskColour ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
 
-    // A client context made before the window was realised never reaches the
-    // screen on GTK 3, so the painter gets a fresh one for each cell.
-    m_clientDC.reset(new wxClientDC(this));
-    m_painter->SetDC(m_clientDC.get());
     const wxRect cell = ViewGeometry::CellRect(x, y, m_settings);
     m_painter->SetColour(colour);
     m_painter->SetFillStyle(Painter::FILL_SOLID);
-    m_painter->DrawRect(cell.x, cell.y, cell.width, cell.height);
+    // The toolkit draws a one-pixel rectangle with an outline as nothing at all.
+    if (m_settings.pixelSize == 1)
+        m_painter->DrawPoint(cell.x, cell.y);
+    else
+        m_painter->DrawRect(cell.x, cell.y, cell.width, cell.height);
     // Only the grid lines on this cell's edges can have been covered.
-    m_painter->SetClipping(wxRect(cell.x, cell.y, cell.width + 1, cell.height + 1));
-    DrawGrid(*m_painter);
+    const wxRect touched(cell.x, cell.y, cell.width + 1, cell.height + 1);
+    m_painter->SetClipping(touched);
+    DrawGrid(*m_painter, m_settings);
     m_painter->ResetClipping();
+    // Shown now, not when the event loop next gets to it: a drag paints cell after cell.
+    RefreshRect(touched, false);
+    Update();
 
     m_modified = true;
     m_frame->UpdateCommandStates();
@@ -361,13 +377,16 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
     }
 }
 
+// Only the damaged rectangles are copied, so exposing a strip costs a strip.
 void ImageCanvas::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     PrepareDC(dc);
-    // Drawing is limited to the damaged part, so exposing a strip costs a strip.
-    dc.SetClippingRegion(GetUpdateRegion().GetBox());
-    DrawView(dc);
+    for (wxRegionIterator damaged(GetUpdateRegion()); damaged; ++damaged)
+    {
+        const wxRect area = damaged.GetRect();
+        dc.Blit(area.x, area.y, area.width, area.height, &m_bufferDC, area.x, area.y, wxCOPY, false);
+    }
 }
 
 void ImageCanvas::OnSize(wxSizeEvent& event)
@@ -375,9 +394,5 @@ void ImageCanvas::OnSize(wxSizeEvent& event)
     m_settings.viewWidth = event.GetSize().GetWidth();
     m_settings.viewHeight = event.GetSize().GetHeight();
     if (m_backBuffer->GetWidth() < m_settings.viewWidth || m_backBuffer->GetHeight() < m_settings.viewHeight)
-    {
-        // A bitmap needs at least one pixel each way, even for a window squeezed flat.
-        m_backBuffer.reset(new wxBitmap(std::max(1, m_settings.viewWidth), std::max(1, m_settings.viewHeight)));
-        Redraw();
-    }
+        ReplaceBackBuffer(wxSize(m_settings.viewWidth, m_settings.viewHeight));
 }

@@ -5,7 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
-#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -35,11 +35,12 @@ public:
     wxImage& GetImage();
     bool IsModified() const;
 
-    /// Renders the view into the back buffer and copies it onto the window.
+    /// Renders the view into the back buffer and has the window show it.
     void Redraw();
-    /// Renders the view onto any device context: window, buffer or printer page.
-    void DrawView(wxDC& dc);
-    void DrawGrid(Painter& painter);
+    /// Renders the view with these settings onto any device context: the back
+    /// buffer or a printer page.
+    void DrawView(wxDC& dc, const CanvasSettings& settings);
+    void DrawGrid(Painter& painter, const CanvasSettings& settings);
     /// Paints one cell of the image and of the window; cells outside the image are ignored.
     void SetPixel(int x, int y, const wxColour& colour);
     /// Lets the user replace a colour through the colour dialog.
@@ -51,8 +52,9 @@ public:
 private:
     bool HasImage() const;
     void ApplyMaskColour();
-    void DrawSwatches(Painter& painter);
-    void DrawCells(Painter& painter);
+    void DrawSwatches(Painter& painter, const CanvasSettings& settings);
+    void DrawCells(Painter& painter, const CanvasSettings& settings);
+    void ReplaceBackBuffer(const wxSize& size);
 
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
@@ -68,7 +70,9 @@ private:
     CanvasSettings m_settings;
     wxCursor m_pencilCursor;
     wxColour m_maskColour;
-    std::unique_ptr<wxClientDC> m_clientDC;
+    /// Holds the back buffer: everything is drawn there, and paint events copy
+    /// the damaged parts to the window, the one place the window is drawn on.
+    wxMemoryDC m_bufferDC;
     std::unique_ptr<Painter> m_painter;
     std::unique_ptr<wxBitmap> m_backBuffer;
     MainFrame* m_frame;

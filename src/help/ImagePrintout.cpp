@@ -53,18 +53,15 @@ void ImagePrintout::DrawPage(wxDC* dc)
 {
     if (!m_canvas)
         return;
-    CanvasSettings saved;
-    m_canvas->GetSettings(&saved);
     ResetLayout();
-
-    CanvasSettings page = saved;
+    CanvasSettings page;
+    m_canvas->GetSettings(&page);
     page.pixelSize = static_cast<int>(m_pixelScale);
     page.viewWidth = m_pageWidth;
     page.viewHeight = m_pageHeight;
-    m_canvas->SetSettings(page, false);
 
     dc->SetDeviceOrigin(m_marginLeft, m_marginTop);
-    m_canvas->DrawView(*dc);
+    m_canvas->DrawView(*dc, page);
 
     const wxString header = HeaderText(m_documentPath, wxDateTime::Now());
     const wxFont font(static_cast<int>(m_pageHeight * 0.015), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
@@ -72,6 +69,4 @@ void ImagePrintout::DrawPage(wxDC* dc)
     dc->SetFont(font);
     dc->SetTextForeground(*wxBLACK);
     dc->DrawText(header, 0, m_pageHeight);
-
-    m_canvas->SetSettings(saved, false);
 }

@@ -275,3 +275,66 @@ TEST_F(EditingTest, PaintEventsDrawTheViewOnTheWindow)
     EXPECT_EQ(PixelOf(shown, 5, 30), *wxBLACK);
     EXPECT_EQ(PixelOf(shown, 12, 12), *wxBLUE);
 }
+
+TEST_F(EditingTest, AWindowSqueezedToNothingAndGrownAgainShowsTheView)
+{
+    wxSizeEvent squeeze(wxSize(0, 0));
+    squeeze.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(squeeze);
+    canvas->Redraw();
+    Settle();
+    canvas->NewBlankImage(80, 60);
+    canvas->Redraw();
+    frame->SetClientSize(900, 700);
+    // The frame's right edge lies beyond the buffer the window started with.
+    EXPECT_TRUE(ShowsSoon(canvas, wxPoint(5 + 800, 30 + 5), *wxBLACK));
+    EXPECT_TRUE(ShowsSoon(canvas, wxPoint(5 + 795, 30 + 595), *wxWHITE));
+}
+
+TEST_F(EditingTest, ACanvasThatNeverHadAnImageShowsItsEmptyView)
+{
+    auto* fresh = new ImageCanvas(frame);
+    fresh->SetSize(0, 0, 300, 100);
+    ASSERT_TRUE(WaitUntilPainted(fresh));
+    EXPECT_TRUE(ShowsSoon(fresh, wxPoint(12, 12), *wxWHITE)) << "no swatch";
+    const wxImage shown = Grab(fresh);
+    int dark = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 200; ++x)
+            dark += PixelOf(shown, x, y).Red() < 128;
+    EXPECT_GT(dark, 30) << "the text \"No XPM image loaded.\"";
+    fresh->Destroy();
+}
+
+namespace {
+
+/// Lets the view be painted while the text dialog is up, notes what it showed, and cancels.
+class PaintWhileAsked : public wxExpectModalBase<wxTextEntryDialog, PaintWhileAsked>
+{
+public:
+    PaintWhileAsked(wxWindow* view, wxColour* shown) : m_view(view), m_shown(shown) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog*) const override
+    {
+        if (WaitUntilPainted(m_view))
+            *m_shown = PixelOf(Grab(m_view), 5, 30);
+        return wxID_CANCEL;
+    }
+
+    wxWindow* m_view;
+    wxColour* m_shown;
+};
+
+} // namespace
+
+TEST_F(EditingTest, APaintWhileADialogIsUpShowsTheView)
+{
+    wxColour shown;
+    {
+        DialogScript script;
+        script.Expect(PaintWhileAsked(canvas, &shown));
+        session->Command(ID_RESIZE);
+    }
+    EXPECT_EQ(shown, *wxBLACK) << "the grid's corner";
+}

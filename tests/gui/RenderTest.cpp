@@ -65,7 +65,9 @@ protected:
     }
     wxImage Fast(const wxSize& size)
     {
-        return Render(size, [this](wxDC& dc) { canvas->DrawView(dc); });
+        CanvasSettings settings;
+        canvas->GetSettings(&settings);
+        return Render(size, [&](wxDC& dc) { canvas->DrawView(dc, settings); });
     }
     wxImage Reference(const wxSize& size)
     {
