@@ -1,12 +1,16 @@
 #include "app/EditorApp.h"
 
 #include "app/MainFrame.h"
+#include "app/SettingsText.h"
 #include "app/XpmFileHandler.h"
 
 #include <wx/cmndata.h>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/fs_zip.h>
 #include <wx/image.h>
+
+#include <cstdio>
 
 wxArrayString g_commandLine;
 wxConfigBase* g_config = nullptr;
@@ -33,10 +37,21 @@ void RegisterZipFileSystem()
     registered = true;
 }
 
+// The toolkit's own handler shows a developer's dialog whose Stop button ends
+// the program; users get the report on stderr instead, where it stays visible.
+void ReportAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                     const wxString& message)
+{
+    const wxString report =
+        wxString::Format("%s(%d): assertion \"%s\" failed in %s(): %s\n", file, line, condition, function, message);
+    std::fputs(report.utf8_str(), stderr);
+}
+
 } // namespace
 
 bool EditorApp::OnInit()
 {
+    wxSetAssertHandler(ReportAssertion);
     wxArrayString arguments;
     for (int i = 0; i < argc; ++i)
         arguments.Add(argv[i]);
@@ -53,6 +68,8 @@ int EditorApp::OnExit()
 MainFrame* EditorApp::Start(const wxArrayString& arguments)
 {
     g_commandLine = arguments;
+    // The store's parser asserts or shows error boxes on damaged lines.
+    RepairSettingsFile(wxFileConfig::GetLocalFileName("Pixwell").utf8_string());
     g_config = new wxConfig("Pixwell", "Vell_Applications");
     RegisterImageHandlers();
     RegisterZipFileSystem();

@@ -1,5 +1,7 @@
 #include "canvas/ImageFile.h"
 
+#include "canvas/formats/HeaderCheck.h"
+
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -87,6 +89,21 @@ void StoreLittleEndian(std::vector<unsigned char>& bytes, size_t at, unsigned va
         bytes[at + i] = static_cast<unsigned char>(value & 0xFF);
 }
 
+void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
+{
+    const size_t infoSize = LittleEndian(bytes, 14, 4);
+    const size_t used = LittleEndian(bytes, 46, 4);
+    const size_t paletteEnd = 14 + infoSize + used * 4;
+    if (bitCount < 1 || bitCount > 8 || used == 0 || used >= (1u << bitCount) || paletteEnd > bytes.size())
+        return;
+    const unsigned padding = ((1u << bitCount) - static_cast<unsigned>(used)) * 4;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(paletteEnd), padding, 0);
+    StoreLittleEndian(bytes, 46, 1u << bitCount);
+    const unsigned pixelsAt = LittleEndian(bytes, 10, 4);
+    if (pixelsAt >= paletteEnd)
+        StoreLittleEndian(bytes, 10, pixelsAt + padding);
+}
+
 // Two faults of the toolkit's BMP reader are put right from the file's header:
 // - it looks up palette indices without checking them against a palette
 //   shorter than the bit depth allows, reading past its table; a short palette
@@ -99,33 +116,47 @@ bool LoadBmp(wxImage& image, const wxString& path)
 {
     wxFile file(path);
     const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
-    if (length < 54 || length > MAX_FILE_BYTES)
-        return image.LoadFile(path, wxBITMAP_TYPE_BMP);
+    if (length < 0 || length > MAX_FILE_BYTES)
+        return false;
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         return false;
-    const size_t infoSize = LittleEndian(bytes, 14, 4);
-    const unsigned bitCount = LittleEndian(bytes, 28, 2);
-    const unsigned compression = LittleEndian(bytes, 30, 4);
-    const size_t used = LittleEndian(bytes, 46, 4);
-    const size_t paletteEnd = 14 + infoSize + used * 4;
-    if (infoSize >= 40 && bitCount >= 1 && bitCount <= 8 && used > 0 && used < (1u << bitCount) &&
-        paletteEnd <= bytes.size())
-    {
-        const unsigned padding = ((1u << bitCount) - static_cast<unsigned>(used)) * 4;
-        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(paletteEnd), padding, 0);
-        StoreLittleEndian(bytes, 46, 1u << bitCount);
-        const unsigned pixelsAt = LittleEndian(bytes, 10, 4);
-        if (pixelsAt >= paletteEnd)
-            StoreLittleEndian(bytes, 10, pixelsAt + padding);
-    }
+    // The toolkit's decoder writes past its buffer on a bad RLE run.
+    if (!HeaderCheck::BmpIsSafe(bytes.data(), bytes.size()))
+        return false;
+    // The old OS/2 header has neither a palette count nor compression.
+    const bool infoHeader = bytes.size() >= 54 && LittleEndian(bytes, 14, 4) >= 40;
+    const unsigned bitCount = infoHeader ? LittleEndian(bytes, 28, 2) : 0;
+    const unsigned compression = infoHeader ? LittleEndian(bytes, 30, 4) : 0;
+    if (infoHeader)
+        PadShortPalette(bytes, bitCount);
     wxMemoryInputStream in(bytes.data(), bytes.size());
     if (!image.LoadFile(in, wxBITMAP_TYPE_BMP))
         return false;
     const unsigned BI_RGB = 0;
-    if (image.HasAlpha() && infoSize >= 40 && bitCount == 32 && compression == BI_RGB)
+    if (image.HasAlpha() && infoHeader && bitCount == 32 && compression == BI_RGB)
         image.ClearAlpha();
     return true;
+}
+
+// libpng allocates whatever a chunk's length claims before reading it.
+bool LoadPng(wxImage& image, const wxString& path)
+{
+    wxFile file(path);
+    return file.IsOpened() && HeaderCheck::PngIsSafe(file) && image.LoadFile(path, wxBITMAP_TYPE_PNG);
+}
+
+bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type)
+{
+    switch (type)
+    {
+    case wxBITMAP_TYPE_BMP:
+        return LoadBmp(image, path);
+    case wxBITMAP_TYPE_PNG:
+        return LoadPng(image, path);
+    default:
+        return image.LoadFile(path, type);
+    }
 }
 
 } // namespace
@@ -139,7 +170,7 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type)
     // The toolkit's readers assert and crash on a directory: only files are read.
     if (!wxFileName::FileExists(path))
         return false;
-    if (!(type == wxBITMAP_TYPE_BMP ? LoadBmp(image, path) : image.LoadFile(path, type)))
+    if (!LoadAny(image, path, type))
         return false;
     RecolourMask(image);
     FoldBinaryAlpha(image);

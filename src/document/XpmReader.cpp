@@ -1,5 +1,7 @@
 #include "document/XpmReader.h"
 
+#include "canvas/formats/HeaderCheck.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -19,9 +21,6 @@ struct NamedColour
 const NamedColour X11_COLOURS[] = {
 #include "resources/x11colours.inc"
 };
-
-// Above this many pixels a file is taken as damaged rather than allocated.
-constexpr long long MAX_PIXELS = 1LL << 28;
 
 /// The C strings of the file, in order, outside comments.
 std::vector<std::string> QuotedStrings(const std::string& text)
@@ -151,7 +150,7 @@ bool ParseHeader(const std::string& values, int& width, int& height, int& colour
     long long w = 0, h = 0, n = 0, cpp = 0;
     if (!(in >> w >> h >> n >> cpp))
         return false;
-    if (w < 1 || h < 1 || n < 1 || cpp < 1 || cpp > 31 || w * h > MAX_PIXELS || n > MAX_PIXELS)
+    if (w < 1 || h < 1 || n < 1 || cpp < 1 || cpp > 31 || !HeaderCheck::SaneSize(w, h) || n > HeaderCheck::MAX_PIXELS)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);

@@ -11,6 +11,8 @@
 #include <wx/log.h>
 
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,24 +34,24 @@ wxString ReadBytes(const wxString& path)
     return bytes;
 }
 
-/// Counts what the toolkit logs, so that a failure shows one message and no more.
-class CountingLog : public wxLog
+/// A line of /proc/self/status, such as "VmHWM", in kB.
+long MemoryKilobytes(const char* field)
 {
-public:
-    CountingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CountingLog() override { wxLog::SetActiveTarget(m_previous); }
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
     {
-        if (level <= wxLOG_Message)
-            ++count;
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field) + 1);
     }
+    return -1;
+}
 
-private:
-    wxLog* m_previous;
-};
+/// Starts the process's peak resident size afresh from its current size.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 class ImageFileTest : public SessionTest
 {
@@ -322,4 +324,78 @@ TEST_F(ImageFileTest, PixelsPastAShortPaletteComeOutBlack)
     EXPECT_EQ(PixelOf(image, 1, 0), wxColour(0, 255, 0));
     EXPECT_EQ(PixelOf(image, 2, 0), *wxBLACK);
     EXPECT_EQ(PixelOf(image, 3, 1), *wxBLACK);
+}
+
+TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(PIXWELL_SOURCE_DIR "/tests/fixtures/hostile", &files);
+    ASSERT_GE(files.size(), 11u);
+    for (const wxString& path : files)
+    {
+        SCOPED_TRACE(path.utf8_string());
+        canvas->NewBlankImage(24, 24);
+        ResetPeakMemory();
+        const long before = MemoryKilobytes("VmRSS");
+        CountingLog log;
+        {
+            DialogScript script;
+            script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
+            frame->OpenDocument(path);
+        }
+        EXPECT_EQ(log.count, 0);
+        EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while refusing the file";
+        EXPECT_TRUE(frame->m_fileName.empty());
+    }
+}
+
+TEST_F(ImageFileTest, RunLengthEncodedBmpsOpenWithSkippedPixelsBlack)
+{
+    // Palette entry i is (150 i, 90 i, 40 i) modulo 256; rows are stored bottom row first.
+    const struct
+    {
+        const char* file;
+        wxSize size;
+        wxPoint at;
+        wxColour colour;
+    } cases[] = {
+        {"rle8-valid.bmp", {8, 3}, {0, 2}, wxColour(150, 90, 40)},
+        {"rle8-valid.bmp", {8, 3}, {4, 2}, wxColour(194, 14, 120)},
+        {"rle8-valid.bmp", {8, 3}, {7, 2}, wxColour(150, 90, 40)},
+        {"rle8-valid.bmp", {8, 3}, {0, 1}, *wxBLACK},
+        {"rle8-valid.bmp", {8, 3}, {2, 0}, wxColour(238, 194, 200)},
+        {"rle4-valid.bmp", {7, 2}, {1, 1}, wxColour(44, 180, 80)},
+        {"rle4-valid.bmp", {7, 2}, {6, 1}, wxColour(238, 194, 200)},
+        {"rle4-valid.bmp", {7, 2}, {0, 0}, *wxBLACK},
+        {"rle4-valid.bmp", {7, 2}, {6, 0}, wxColour(26, 118, 24)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        DialogScript noMessages;
+        ASSERT_TRUE(canvas->LoadImageFile(wxString(PIXWELL_SOURCE_DIR "/tests/fixtures/") + c.file, wxBITMAP_TYPE_BMP));
+        ASSERT_EQ(canvas->GetImage().GetSize(), c.size);
+        EXPECT_EQ(PixelOf(canvas->GetImage(), c.at.x, c.at.y), c.colour) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(ImageFileTest, FilesFoundByFuzzingOpenOrGiveTheLoadError)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(PIXWELL_SOURCE_DIR "/tests/fixtures/fuzzed", &files);
+    ASSERT_GE(files.size(), 2u);
+    for (const wxString& path : files)
+    {
+        SCOPED_TRACE(path.utf8_string());
+        std::vector<wxString> seen;
+        {
+            DialogScript script;
+            script.Expect(RecordMessage(&seen).Optional());
+            frame->OpenDocument(path);
+        }
+        if (frame->m_fileName.empty())
+            EXPECT_EQ(seen, std::vector<wxString>{"Error loading xpm image."});
+        else
+            EXPECT_TRUE(seen.empty());
+    }
 }

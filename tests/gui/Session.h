@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
@@ -181,3 +182,22 @@ protected:
 
 /// Replaces the settings file with this text, as a user editing it by hand.
 void WriteConfig(const wxString& text);
+
+/// Counts what the toolkit logs, so that a failure shows one message and no more.
+class CountingLog : public wxLog
+{
+public:
+    CountingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CountingLog() override { wxLog::SetActiveTarget(m_previous); }
+    int count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Message)
+            ++count;
+    }
+
+private:
+    wxLog* m_previous;
+};

@@ -236,3 +236,42 @@ TEST_F(StartupTest, ExitAndTheCloseButtonEndTheProgram)
         EXPECT_FALSE(session.FrameAlive());
     }
 }
+
+TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
+{
+    const std::string junk = std::string("\x01\xff\xfe") + '\0' + "garbage\x80\n";
+    const struct
+    {
+        std::string stored;
+        int pixelSize;
+    } cases[] = {
+        {"=\npsz=12\n", 12},
+        {" = 3\npsz=13\n[\n", 13},
+        {junk + "psz=14\n" + junk, 14},
+        {"psz 5\npsz=15\n[grp\n]\n", 15},
+        {"psz=4\npsz=16\n", 16},
+        {"RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n", 17},
+        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18},
+        {"psz=19\n[a]\n[a]\nk=1\n[..]\n", 19},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored.substr(0, 40));
+        {
+            wxFile out(ConfigPath(), wxFile::write);
+            out.Write(c.stored.data(), c.stored.size());
+        }
+        CountingLog log;
+        {
+            Session session;
+            CanvasSettings settings;
+            session.Frame()->m_canvas->GetSettings(&settings);
+            EXPECT_EQ(settings.pixelSize, c.pixelSize);
+            EXPECT_LE(session.Frame()->m_recentCount, 1);
+        }
+        EXPECT_EQ(log.count, 0) << "messages the store logged";
+        wxFileConfig written("", "", ConfigPath());
+        EXPECT_EQ(written.ReadLong("psz", 0), c.pixelSize);
+        EXPECT_LT(wxFileName::GetSize(ConfigPath()), 4096u);
+    }
+}

@@ -1,0 +1,219 @@
+#include "canvas/formats/HeaderCheck.h"
+
+#include <wx/file.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Offsets into a BMP file: the file header, then the information header.
+constexpr std::size_t BMP_PIXEL_OFFSET = 10;
+constexpr std::size_t BMP_INFO_SIZE = 14;
+constexpr std::size_t BMP_WIDTH = 18;
+constexpr std::size_t BMP_HEIGHT = 22;
+constexpr std::size_t BMP_BIT_COUNT = 28;
+constexpr std::size_t BMP_COMPRESSION = 30;
+constexpr std::size_t BMP_COLOURS_USED = 46;
+// The old OS/2 header keeps 16-bit sizes, at other offsets.
+constexpr std::size_t CORE_HEADER_SIZE = 12;
+constexpr std::size_t CORE_WIDTH = 18;
+constexpr std::size_t CORE_HEIGHT = 20;
+constexpr std::size_t CORE_BIT_COUNT = 24;
+
+constexpr unsigned BI_RGB = 0;
+constexpr unsigned BI_RLE8 = 1;
+constexpr unsigned BI_RLE4 = 2;
+constexpr unsigned BI_BITFIELDS = 3;
+
+std::uint32_t LittleEndian(const unsigned char* at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+std::uint32_t BigEndian32(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+struct BmpHeader
+{
+    std::uint32_t infoSize = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    unsigned bitCount = 0;
+    unsigned compression = BI_RGB;
+    std::size_t pixelOffset = 0;
+    std::uint32_t coloursUsed = 0;
+};
+
+bool IsKnownInfoSize(std::uint32_t size)
+{
+    for (std::uint32_t known : {12, 40, 52, 56, 64, 108, 124})
+    {
+        if (size == known)
+            return true;
+    }
+    return false;
+}
+
+// The decoder finds the pixels by skipping from the end of the palette to the
+// pixel offset; an offset inside the headers or the palette sends it backwards,
+// out of its buffer.
+bool PixelsFollowThePalette(const BmpHeader& header, std::size_t size)
+{
+    const bool core = header.infoSize == CORE_HEADER_SIZE;
+    std::uint64_t entries = header.coloursUsed;
+    if (header.bitCount <= 8)
+    {
+        if (entries > (1u << header.bitCount))
+            return false;
+        if (entries == 0)
+            entries = 1u << header.bitCount;
+    }
+    const std::uint64_t masks = header.infoSize == 40 && header.compression == BI_BITFIELDS ? 12 : 0;
+    const std::uint64_t headersEnd = BMP_INFO_SIZE + header.infoSize + masks + entries * (core ? 3 : 4);
+    return header.pixelOffset >= headersEnd && header.pixelOffset <= size;
+}
+
+bool ReadBmpHeader(const unsigned char* data, std::size_t size, BmpHeader& header)
+{
+    if (size < BMP_INFO_SIZE + 4 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    const std::uint32_t infoSize = LittleEndian(data + BMP_INFO_SIZE, 4);
+    header.infoSize = infoSize;
+    header.pixelOffset = LittleEndian(data + BMP_PIXEL_OFFSET, 4);
+    if (!IsKnownInfoSize(infoSize))
+        return false;
+    if (infoSize == CORE_HEADER_SIZE && size >= CORE_BIT_COUNT + 2)
+    {
+        header.width = LittleEndian(data + CORE_WIDTH, 2);
+        header.height = LittleEndian(data + CORE_HEIGHT, 2);
+        header.bitCount = LittleEndian(data + CORE_BIT_COUNT, 2);
+        return true;
+    }
+    if (infoSize < 40 || size < BMP_COLOURS_USED + 4)
+        return false;
+    header.width = static_cast<std::int32_t>(LittleEndian(data + BMP_WIDTH, 4));
+    // A negative height marks rows stored top row first.
+    header.height = std::llabs(static_cast<std::int32_t>(LittleEndian(data + BMP_HEIGHT, 4)));
+    header.bitCount = LittleEndian(data + BMP_BIT_COUNT, 2);
+    header.compression = LittleEndian(data + BMP_COMPRESSION, 4);
+    header.coloursUsed = LittleEndian(data + BMP_COLOURS_USED, 4);
+    return true;
+}
+
+// Walks an RLE stream without decoding it. Rows count up from the first one
+// stored; a run or delta that leaves the image, or a stream without its end
+// mark, is refused.
+bool RleStaysInside(const unsigned char* data, std::size_t size, const BmpHeader& header)
+{
+    const bool fourBit = header.compression == BI_RLE4;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::size_t at = header.pixelOffset;
+    while (at + 2 <= size)
+    {
+        const unsigned count = data[at];
+        const unsigned code = data[at + 1];
+        at += 2;
+        if (count > 0)
+        {
+            if (y >= header.height || x + count > header.width)
+                return false;
+            x += count;
+        }
+        else if (code == 0)
+        {
+            x = 0;
+            if (++y > header.height)
+                return false;
+        }
+        else if (code == 1)
+        {
+            return true;
+        }
+        else if (code == 2)
+        {
+            if (at + 2 > size)
+                return false;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+            if (x > header.width || y > header.height)
+                return false;
+        }
+        else
+        {
+            if (y >= header.height || x + code > header.width)
+                return false;
+            x += code;
+            const std::size_t bytes = fourBit ? (code + 1) / 2 : code;
+            // Absolute runs are padded to a whole number of 16-bit words.
+            at += bytes + (bytes & 1);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+namespace HeaderCheck
+{
+
+bool SaneSize(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= MAX_PIXELS && height <= MAX_PIXELS && width * height <= MAX_PIXELS;
+}
+
+bool BmpIsSafe(const unsigned char* data, std::size_t size)
+{
+    BmpHeader header;
+    if (!ReadBmpHeader(data, size, header) || !SaneSize(header.width, header.height) ||
+        !PixelsFollowThePalette(header, size))
+        return false;
+    if (header.compression == BI_RLE8 || header.compression == BI_RLE4)
+    {
+        const unsigned expectedBits = header.compression == BI_RLE8 ? 8 : 4;
+        return header.bitCount == expectedBits && RleStaysInside(data, size, header);
+    }
+    if (header.compression == BI_RGB || header.compression == BI_BITFIELDS)
+    {
+        const std::int64_t rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
+        const std::int64_t pixelBytes = rowBytes * header.height;
+        return pixelBytes <= static_cast<std::int64_t>(size - header.pixelOffset);
+    }
+    return true;
+}
+
+bool PngIsSafe(wxFile& file)
+{
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const wxFileOffset size = file.Length();
+    unsigned char bytes[16];
+    if (file.Seek(0) != 0 || file.Read(bytes, 8) != 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes))
+        return false;
+    wxFileOffset at = 8;
+    while (at + 12 <= size)
+    {
+        if (file.Seek(at) != at || file.Read(bytes, 16) < 8)
+            return false;
+        const wxFileOffset length = BigEndian32(bytes);
+        // Length, type, data and checksum must all lie within the file.
+        if (length > size - at - 12)
+            return false;
+        const bool header = std::equal(bytes + 4, bytes + 8, "IHDR");
+        if (header && (length < 8 || !SaneSize(BigEndian32(bytes + 8), BigEndian32(bytes + 12))))
+            return false;
+        if (std::equal(bytes + 4, bytes + 8, "IEND"))
+            return true;
+        at += 12 + length;
+    }
+    // A file cut short after whole chunks is left to the decoder, which reads what it can.
+    return true;
+}
+
+} // namespace HeaderCheck
