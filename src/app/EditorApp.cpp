@@ -7,27 +7,30 @@
 #include <wx/cmndata.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/fs_zip.h>
 #include <wx/image.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 wxArrayString g_commandLine;
 wxConfigBase* g_config = nullptr;
 wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;
 
-void EditorApp::RegisterImageHandlers()
-{
-    // AddHandler refuses (and deletes) a handler whose type is already known,
-    // so running this more than once in a process is harmless.
-    wxImage::AddHandler(new wxBMPHandler);
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new XpmFileHandler);
-}
-
 namespace {
+
+// The toolkit registers its BMP handler by itself, and logs a debug line for
+// every handler added twice: only the missing ones are added.
+void AddHandlerOnce(wxImageHandler* handler)
+{
+    if (wxImage::FindHandler(handler->GetType()))
+        delete handler;
+    else
+        wxImage::AddHandler(handler);
+}
 
 void RegisterZipFileSystem()
 {
@@ -49,12 +52,44 @@ void ReportAssertion(const wxString& file, int line, const wxString& function, c
 
 } // namespace
 
+wxArrayString EditorApp::ArgumentsFromCommandLine(const std::string& bytes)
+{
+    wxArrayString arguments;
+    size_t start = 0;
+    while (start < bytes.size())
+    {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string argument = bytes.substr(start, end - start);
+        const wxString text = wxString::FromUTF8(argument);
+        arguments.Add(text.empty() && !argument.empty() ? wxString::From8BitData(argument.data(), argument.size()) : text);
+        start = end + 1;
+    }
+    return arguments;
+}
+
+void EditorApp::RegisterImageHandlers()
+{
+    AddHandlerOnce(new wxBMPHandler);
+    AddHandlerOnce(new wxPNGHandler);
+    AddHandlerOnce(new wxJPEGHandler);
+    AddHandlerOnce(new XpmFileHandler);
+}
+
 bool EditorApp::OnInit()
 {
     wxSetAssertHandler(ReportAssertion);
-    wxArrayString arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.Add(argv[i]);
+    // The toolkit drops an argument that is not valid text in silence; the
+    // raw arguments keep it, so that such a file name at least gets the load error.
+    std::ifstream raw("/proc/self/cmdline", std::ios::binary);
+    wxArrayString arguments = ArgumentsFromCommandLine(
+        std::string(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()));
+    if (arguments.empty())
+    {
+        for (int i = 0; i < argc; ++i)
+            arguments.Add(argv[i]);
+    }
     Start(arguments);
     return true;
 }
@@ -83,7 +118,12 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     if (g_commandLine.size() > 1)
-        frame->OpenDocument(g_commandLine[1]);
+    {
+        // Kept absolute in the title and the recent list, so it reopens from any folder.
+        wxFileName path(g_commandLine[1]);
+        path.MakeAbsolute();
+        frame->OpenDocument(path.GetFullPath());
+    }
     return frame;
 }
 

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 
+#include <string>
+
 class MainFrame;
 class wxConfigBase;
 class wxPrintData;
@@ -25,6 +27,9 @@ public:
 
     /// Everything OnInit does once the arguments are known: services, frame, the file to open.
     static MainFrame* Start(const wxArrayString& arguments);
+    /// The NUL-separated arguments as the system passed them; one that is not
+    /// UTF-8 is read byte by byte as Latin-1 rather than dropped.
+    static wxArrayString ArgumentsFromCommandLine(const std::string& bytes);
     /// The image handlers every load and save in the process goes through.
     static void RegisterImageHandlers();
     /// Deletes the process-wide objects; deleting the store commits it.

@@ -6,7 +6,6 @@
 #include <wx/menu.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -22,8 +21,9 @@ void MainFrame::LoadRecentFiles()
     long count = 0;
     wxString text;
     // Read as text: the store's numeric reader logs an error for a hand-edited value.
+    // A count outside the list's bounds is taken as an empty or a full list.
     if (g_config->Read("RecentCount", &text) && text.Trim().Trim(false).ToLong(&count))
-        m_recentCount = static_cast<int>(std::max<long>(std::min<long>(count, MAX_RECENT_FILES), INT_MIN));
+        m_recentCount = static_cast<int>(std::clamp<long>(count, 0, MAX_RECENT_FILES));
     for (int i = 0; i < m_recentCount; ++i)
         g_config->Read(RecentKey(i), &m_recentFiles[i]);
 }
@@ -43,7 +43,12 @@ void MainFrame::RebuildRecentMenu()
             m_recentMenu->Destroy(id);
     }
     for (int i = 0; i < m_recentCount; ++i)
-        m_recentMenu->Append(ID_RECENT_FIRST + i, wxString::Format("%d  %s", i + 1, m_recentFiles[i]), "");
+    {
+        // A menu label takes "&" as the mark of a mnemonic; doubled, it shows as itself.
+        wxString path = m_recentFiles[i];
+        path.Replace("&", "&&");
+        m_recentMenu->Append(ID_RECENT_FIRST + i, wxString::Format("%d  %s", i + 1, path), "");
+    }
 }
 
 void MainFrame::AddRecentFile(const wxString& path)

@@ -1,5 +1,6 @@
 #include "canvas/ImageFile.h"
 
+#include "canvas/formats/AtomicFile.h"
 #include "canvas/formats/HeaderCheck.h"
 
 #include <wx/file.h>
@@ -197,15 +198,15 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type)
     image.SetMask(!(type == wxBITMAP_TYPE_PNG && image.HasAlpha()));
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
-    wxTempFileOutputStream out(path);
-    const bool written = out.IsOk() && image.SaveFile(out, type) && out.GetLastError() == wxSTREAM_NO_ERROR;
+    const bool written = AtomicFile::Replace(path.utf8_string(), [&](int descriptor) {
+        wxFile file(descriptor);
+        wxFileOutputStream out(file);
+        const bool saved = image.SaveFile(out, type) && out.GetLastError() == wxSTREAM_NO_ERROR;
+        file.Detach();
+        return saved;
+    });
     image.SetMask(true);
-    if (!written)
-    {
-        out.Discard();
-        return false;
-    }
-    return out.Commit();
+    return written;
 }
 
 } // namespace ImageFile

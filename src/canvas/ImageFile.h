@@ -17,9 +17,9 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type);
 /// True when the image keeps an alpha channel with values between transparent and opaque.
 bool HasPartialAlpha(const wxImage& image);
 
-/// Writes the image with (255, 0, 255) as its transparent colour. The file is
-/// written beside the target and moved over it only when complete, so a failed
-/// write leaves any earlier file as it was. Nothing is logged.
+/// Writes the image with (255, 0, 255) as its transparent colour, replacing
+/// the file atomically (AtomicFile::Replace): a failed write leaves any earlier
+/// file as it was. Nothing is logged.
 bool Write(wxImage& image, const wxString& path, wxBitmapType type);
 
 } // namespace ImageFile

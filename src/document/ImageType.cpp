@@ -4,6 +4,12 @@
 
 const char* const IMAGE_FILE_FILTER = "XPM Files(*.xpm)|*.xpm|BMP Files(*.bmp)|*.bmp|PNG Files(*.png)|*.png";
 
+wxString ExtensionOfFilter(int index)
+{
+    static const char* const EXTENSIONS[] = {".xpm", ".bmp", ".png"};
+    return index >= 0 && index < 3 ? wxString(EXTENSIONS[index]) : wxString();
+}
+
 wxBitmapType ImageTypeFromExtension(const wxString& path)
 {
     const wxString extension = wxFileName(path, wxPATH_NATIVE).GetExt();

@@ -39,6 +39,10 @@ void MainFrame::SaveDocumentAs()
         wxMessageBox("No filename selected", "", wxOK | wxICON_ERROR, nullptr);
         return;
     }
+    // A name typed without an extension gets the one of the file type chosen,
+    // so that the format follows the user's choice.
+    if (!wxFileName(path).HasExt())
+        path += ExtensionOfFilter(dialog.GetFilterIndex());
     m_fileName = path;
     SaveDocument();
 }

@@ -215,20 +215,31 @@ TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
 
 TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
 {
+    // A typed extension decides; without one, the chosen file type gives it.
     const struct
     {
-        const char* name;
+        const char* typed;
+        int filter;
+        const char* saved;
         const char* magic;
-    } cases[] = {{"a.PNG", "\x89PNG"}, {"b.bmp", "BM"}, {"c.xpm", "/* XPM */"}, {"d.jpg", "/* XPM */"}, {"e", "/* XPM */"}};
+    } cases[] = {
+        {"a.PNG", 0, "a.PNG", "\x89PNG"}, {"b.bmp", 2, "b.bmp", "BM"},     {"c.xpm", 1, "c.xpm", "/* XPM */"},
+        {"d.jpg", 1, "d.jpg", "/* XPM */"}, {"e", 2, "e.png", "\x89PNG"},  {"f", 1, "f.bmp", "BM"},
+        {"g", 0, "g.xpm", "/* XPM */"},
+    };
     for (const auto& c : cases)
     {
-        prompts.files.push_back({wxID_OK, dir.Path(c.name)});
+        SCOPED_TRACE(c.typed);
+        prompts.files.push_back({wxID_OK, dir.Path(c.typed)});
+        prompts.filterIndexes.push_back(c.filter);
         session->Command(ID_SAVE_AS);
-        wxFile file(dir.Path(c.name));
+        EXPECT_EQ(frame->m_fileName, dir.Path(c.saved));
+        wxFile file(dir.Path(c.saved));
         char head[16] = {};
         file.Read(head, strlen(c.magic));
-        EXPECT_EQ(std::string(head), c.magic) << c.name;
+        EXPECT_EQ(std::string(head), c.magic);
     }
+    EXPECT_FALSE(wxFileExists(dir.Path("e"))) << "no file without the extension";
 }
 
 TEST_F(DocumentTest, AFailedSaveKeepsTheMarkAndTheNewPath)

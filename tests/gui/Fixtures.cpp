@@ -4,6 +4,8 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <unistd.h>
+
 TempDir::TempDir()
 {
     m_path = wxFileName::CreateTempFileName("pixwell-test");
@@ -37,6 +39,42 @@ void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type)
     wxImage copy = image;
     copy.SetMaskColour(255, 0, 255);
     ASSERT_TRUE(copy.SaveFile(path, type)) << path;
+}
+
+namespace {
+
+const uid_t NOBODY = 65534;
+const gid_t NOGROUP = 65534;
+
+} // namespace
+
+AsNobody::AsNobody()
+{
+    if (geteuid() != 0)
+    {
+        m_active = true;
+        return;
+    }
+    m_switched = setegid(NOGROUP) == 0 && seteuid(NOBODY) == 0;
+    m_active = m_switched;
+}
+
+AsNobody::~AsNobody()
+{
+    if (m_switched)
+    {
+        // The saved user is still root, so the way back is open.
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+}
+
+void GiveToNobody(const wxString& path)
+{
+    if (geteuid() == 0)
+    {
+        EXPECT_EQ(chown(path.utf8_str(), NOBODY, NOGROUP), 0) << path;
+    }
 }
 
 wxColour PixelOf(const wxImage& image, int x, int y)

@@ -25,3 +25,22 @@ wxImage EveryKindOfPixel();
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
 wxColour PixelOf(const wxImage& image, int x, int y);
+
+/// For the rest of the scope the process has the file permissions of the
+/// unprivileged user "nobody" when the tests run as root, as in CI: root
+/// ignores permissions, so the cases that depend on them would prove nothing.
+class AsNobody
+{
+public:
+    AsNobody();
+    ~AsNobody();
+    /// False when the switch failed; such a case must report itself skipped.
+    bool Active() const { return m_active; }
+
+private:
+    bool m_switched = false;
+    bool m_active = false;
+};
+
+/// Makes nobody the owner of the file or folder (when the tests run as root).
+void GiveToNobody(const wxString& path);

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
+#include "canvas/formats/AtomicFile.h"
 #include "document/ImageType.h"
 
 #include <wx/dir.h>
@@ -10,7 +11,9 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/resource.h>
@@ -247,28 +250,115 @@ TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
     const wxString readOnlyFile = dir.Path("locked.png");
     WriteImage(EveryKindOfPixel(), readOnlyFile, wxBITMAP_TYPE_PNG);
     chmod(readOnlyFile.utf8_str(), 0444);
+    // A shared folder like /tmp: another user's files there cannot be replaced,
+    // not even one whose permissions let everybody write it.
+    const wxString sticky = dir.Path("shared");
+    wxMkdir(sticky, 0777);
+    chmod(sticky.utf8_str(), 01777);
+    const wxString theirs = sticky + "/theirs.png";
+    const wxString open = sticky + "/open.png";
+    for (const wxString& path : {theirs, open})
+        WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_PNG);
+    chmod(open.utf8_str(), 0666);
+    for (const wxString& path : {dir.Path(""), readOnlyDir, readOnlyFile})
+        GiveToNobody(path);
     const wxString before = ReadBytes(readOnlyFile);
 
-    std::vector<wxString> targets = {dir.Path("no/such/dir/x.png"), dir.Path("")};
-    // Root writes wherever it likes; the permission cases only hold for others.
-    if (geteuid() != 0)
-    {
-        targets.push_back(readOnlyDir + "/x.xpm");
-        targets.push_back(readOnlyFile);
-    }
     canvas->SetPixel(0, 0, *wxRED);
-    for (const wxString& target : targets)
     {
-        SCOPED_TRACE(target.utf8_string());
-        frame->m_fileName = target;
+        AsNobody nobody;
+        if (!nobody.Active())
+            GTEST_SKIP() << "cannot drop to the user nobody";
+        for (const wxString& target : {dir.Path("no/such/dir/x.png"), dir.Path(""), readOnlyDir + "/x.xpm", readOnlyFile,
+                                        theirs, open})
+        {
+            SCOPED_TRACE(target.utf8_string());
+            frame->m_fileName = target;
+            DialogScript script;
+            script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+            session->Command(ID_SAVE);
+            EXPECT_TRUE(canvas->IsModified());
+            EXPECT_TRUE(frame->GetTitle().EndsWith("* - Pixwell"));
+        }
+    }
+    EXPECT_EQ(ReadBytes(readOnlyFile), before);
+    EXPECT_EQ(ReadBytes(theirs), before);
+    EXPECT_EQ(ReadBytes(open), before);
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(""), &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN), 3u)
+        << "no temporary file is left behind";
+    chmod(readOnlyDir.utf8_str(), 0755);
+}
+
+namespace {
+
+int FailingRename(const char*, const char*)
+{
+    errno = EIO;
+    return -1;
+}
+
+wxString s_targetAtRename;
+
+int RenameNotingTheTarget(const char* from, const char* to)
+{
+    s_targetAtRename = ReadBytes(wxString::FromUTF8(to));
+    return std::rename(from, to);
+}
+
+/// Puts a rename of the test's in place for the scope.
+class RenameReplaced
+{
+public:
+    explicit RenameReplaced(AtomicFile::RenameFunction rename) { AtomicFile::SetRenameFunction(rename); }
+    ~RenameReplaced() { AtomicFile::SetRenameFunction(nullptr); }
+};
+
+} // namespace
+
+TEST_F(ImageFileTest, TheOldFileStaysWholeUntilTheNewOneReplacesIt)
+{
+    const wxString path = dir.Path("art.png");
+    WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_PNG);
+    const wxString before = ReadBytes(path);
+    frame->OpenDocument(path);
+    canvas->SetPixel(1, 1, *wxRED);
+    {
+        RenameReplaced failing(FailingRename);
         DialogScript script;
         script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
         session->Command(ID_SAVE);
-        EXPECT_TRUE(canvas->IsModified());
-        EXPECT_TRUE(frame->GetTitle().EndsWith("* - Pixwell"));
     }
-    EXPECT_EQ(ReadBytes(readOnlyFile), before);
-    chmod(readOnlyDir.utf8_str(), 0755);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(frame->GetTitle(), path + "* - Pixwell");
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(""), &files, "", wxDIR_FILES | wxDIR_HIDDEN), 1u) << "no temporary file is left";
+    {
+        RenameReplaced noting(RenameNotingTheTarget);
+        session->Command(ID_SAVE);
+    }
+    EXPECT_EQ(s_targetAtRename, before) << "the old file is whole at the moment the new one replaces it";
+    EXPECT_EQ(PixelOf(wxImage(path), 1, 1), *wxRED);
+    EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
+}
+
+TEST_F(ImageFileTest, SavingThroughALinkWritesTheFileItPointsTo)
+{
+    const wxString real = dir.Path("real.png");
+    const wxString link = dir.Path("link.png");
+    WriteImage(EveryKindOfPixel(), real, wxBITMAP_TYPE_PNG);
+    chmod(real.utf8_str(), 0640);
+    ASSERT_EQ(symlink("real.png", link.utf8_str()), 0);
+    frame->OpenDocument(link);
+    canvas->SetPixel(0, 0, *wxRED);
+    session->Command(ID_SAVE);
+    EXPECT_FALSE(canvas->IsModified());
+    struct stat info;
+    ASSERT_EQ(lstat(link.utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    EXPECT_EQ(PixelOf(wxImage(real), 0, 0), *wxRED);
+    ASSERT_EQ(stat(real.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 TEST_F(ImageFileTest, OddFileNamesWork)
@@ -293,10 +383,10 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
     WriteImage(EveryKindOfPixel(), noRead, wxBITMAP_TYPE_BMP);
     chmod(noRead.utf8_str(), 0);
 
-    std::vector<wxString> paths = {empty, truncated, dir.Path("")};
-    if (geteuid() != 0)
-        paths.push_back(noRead);
-    for (const wxString& path : paths)
+    AsNobody nobody;
+    if (!nobody.Active())
+        GTEST_SKIP() << "cannot drop to the user nobody";
+    for (const wxString& path : {empty, truncated, dir.Path(""), noRead})
     {
         SCOPED_TRACE(path.utf8_string());
         CountingLog log;

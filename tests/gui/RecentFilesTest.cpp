@@ -69,21 +69,40 @@ TEST_F(RecentFilesTest, StoredCountsAreKeptInBounds)
     EXPECT_EQ(stored.ReadLong("RecentCount", 0), 9);
 }
 
-TEST_F(RecentFilesTest, ANegativeCountShowsNothingUntilItClimbsBack)
+TEST_F(RecentFilesTest, AnAbsurdCountIsAnEmptyOrAFullListAndIsWrittenBackSane)
 {
     TempDir dir;
     const wxString path = dir.Path("p.xpm");
     WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_XPM);
-    WriteConfig("RecentCount=-1\nRecentFile_0=/old\n");
+    const struct
+    {
+        const char* count;
+        size_t shown;
+    } cases[] = {{"-1", 0}, {"-5", 0}, {"-99999999999", 0}, {"1000000", 9}, {"99999999999999999999", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        WriteConfig(wxString("RecentCount=") + c.count + "\nRecentFile_0=/old\n");
+        {
+            Session session;
+            EXPECT_EQ(MenuLabels(session.Frame()).size(), c.shown);
+            EXPECT_EQ(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES), c.shown > 0);
+            session.Frame()->OpenDocument(path);
+            EXPECT_EQ(MenuLabels(session.Frame()).front(), "1  " + path) << "an open shows at once";
+        }
+        wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
+        EXPECT_EQ(stored.ReadLong("RecentCount", -1), static_cast<long>(std::min<size_t>(c.shown + 1, 9)));
+    }
+}
+
+TEST_F(RecentFilesTest, AnAmpersandInAPathShowsAsItself)
+{
+    WriteConfig("RecentCount=2\nRecentFile_0=/work/R&D.png\nRecentFile_1=/tv/Tom & Jerry.xpm\n");
     Session session;
-    EXPECT_TRUE(MenuLabels(session.Frame()).empty());
-    EXPECT_FALSE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
-    session.Frame()->OpenDocument(path);
-    EXPECT_TRUE(MenuLabels(session.Frame()).empty());
-    EXPECT_FALSE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
-    session.Frame()->OpenDocument(path);
-    EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  " + path}));
-    EXPECT_TRUE(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    wxMenu* menu = session.Frame()->m_recentMenu;
+    EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  /work/R&D.png");
+    EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST + 1)->GetItemLabelText(), "2  /tv/Tom & Jerry.xpm");
+    EXPECT_EQ(session.Frame()->m_recentFiles[0], "/work/R&D.png") << "the stored path is unchanged";
 }
 
 TEST_F(RecentFilesTest, AMissingEntryShowsOnlyItsNumberAndOpensNothing)

@@ -42,6 +42,11 @@ int ScriptedPrompts::ChooseFile(wxFileDialog& dialog, wxString& path)
     }
     const auto answer = files.front();
     files.pop_front();
+    if (!filterIndexes.empty())
+    {
+        dialog.SetFilterIndex(filterIndexes.front());
+        filterIndexes.pop_front();
+    }
     if (answer.first == wxID_OK)
         path = answer.second;
     return answer.first;

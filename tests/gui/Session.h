@@ -102,6 +102,8 @@ public:
     wxColour ChooseColour(wxWindow* parent, const wxColour& initial) override;
 
     std::deque<std::pair<int, wxString>> files;
+    /// The file type the user picks in the next file dialogs; none leaves the dialog's own.
+    std::deque<int> filterIndexes;
     std::deque<wxColour> colours;
     wxString lastTitle;
     wxString lastDirectory;

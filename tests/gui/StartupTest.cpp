@@ -212,14 +212,22 @@ TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
     args.Add("pixwell");
     args.Add("-x.xpm");
     args.Add("other.xpm");
-    Session session(args);
-    EXPECT_EQ(session.Frame()->m_fileName, "-x.xpm");
-    EXPECT_EQ(session.Frame()->GetTitle(), "-x.xpm - Pixwell");
-    EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
-    EXPECT_EQ(session.Frame()->m_recentCount, 1);
-    EXPECT_EQ(session.Frame()->m_recentFiles[0], "-x.xpm");
-    session.End();
+    {
+        // A relative name is kept absolute, so that it reopens from anywhere.
+        Session session(args);
+        EXPECT_EQ(session.Frame()->m_fileName, dashed);
+        EXPECT_EQ(session.Frame()->GetTitle(), dashed + " - Pixwell");
+        EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
+        EXPECT_EQ(session.Frame()->m_recentCount, 1);
+        EXPECT_EQ(session.Frame()->m_recentFiles[0], dashed);
+    }
     wxSetWorkingDirectory(previousDirectory);
+    {
+        Session session;
+        session.Command(ID_RECENT_FIRST);
+        EXPECT_EQ(session.Frame()->m_fileName, dashed);
+        EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
+    }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 

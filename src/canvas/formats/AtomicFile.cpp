@@ -1,0 +1,90 @@
+#include "canvas/formats/AtomicFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+AtomicFile::RenameFunction s_rename = std::rename;
+
+/// The file the path names, after following any symbolic links; the path itself
+/// when it names no file yet.
+std::string ResolvedTarget(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    const std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// The permissions for the new file: the target's own, or what a plain
+/// create would give it under the process's umask.
+mode_t NewFileMode(const struct stat* existing)
+{
+    if (existing)
+        return existing->st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool FlushFolder(const std::string& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return false;
+    const bool flushed = fsync(descriptor) == 0;
+    close(descriptor);
+    return flushed;
+}
+
+} // namespace
+
+namespace AtomicFile
+{
+
+bool Replace(const std::string& path, const std::function<bool(int descriptor)>& write)
+{
+    const std::string target = ResolvedTarget(path);
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
+    const std::string folder = FolderOf(target);
+    const std::string pattern = folder + "/.pixwell-XXXXXX";
+    std::vector<char> temporary(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    const bool complete = fchmod(descriptor, NewFileMode(exists ? &existing : nullptr)) == 0 && write(descriptor) &&
+                          fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    if (!complete || !closed || s_rename(temporary.data(), target.c_str()) != 0)
+    {
+        unlink(temporary.data());
+        return false;
+    }
+    FlushFolder(folder);
+    return true;
+}
+
+void SetRenameFunction(RenameFunction rename)
+{
+    s_rename = rename ? rename : std::rename;
+}
+
+} // namespace AtomicFile
