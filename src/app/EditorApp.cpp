@@ -122,7 +122,9 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
         // Kept absolute in the title and the recent list, so it reopens from any folder.
         wxFileName path(g_commandLine[1]);
         path.MakeAbsolute();
-        frame->OpenDocument(path.GetFullPath());
+        // Opened once the event loop runs, so that the window is on the screen
+        // before a large file is read.
+        frame->CallAfter([frame, file = path.GetFullPath()] { frame->OpenDocument(file); });
     }
     return frame;
 }

@@ -17,6 +17,15 @@ constexpr size_t MAX_TEXT = 512u << 20;
 bool XpmFileHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 {
     std::string text;
+    // Read in one piece where the stream knows its size, in chunks where not.
+    const wxFileOffset size = stream.GetLength();
+    if (size > 0 && static_cast<size_t>(size) < MAX_TEXT)
+    {
+        text.resize(static_cast<size_t>(size));
+        stream.Read(&text[0], text.size());
+        text.resize(stream.LastRead());
+        return ReadXpm(text, *image);
+    }
     char buffer[65536];
     while (stream.CanRead() && text.size() < MAX_TEXT)
     {

@@ -11,6 +11,7 @@
 #include <wx/region.h>
 #include <wx/msgdlg.h>
 #include <wx/rawbmp.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,13 @@ void ImageCanvas::ApplyMaskColour()
 
 bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
 {
-    if (!ImageFile::Read(m_image, fileName, type))
+    bool read;
+    {
+        // A large file takes seconds; the pointer says so meanwhile.
+        wxBusyCursor busy;
+        read = ImageFile::Read(m_image, fileName, type);
+    }
+    if (!read)
         return false;
     if (ImageFile::HasPartialAlpha(m_image))
         wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
@@ -77,7 +84,10 @@ bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
 
 bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
 {
-    if (!HasImage() || !ImageFile::Write(m_image, fileName, type))
+    if (!HasImage())
+        return false;
+    wxBusyCursor busy;
+    if (!ImageFile::Write(m_image, fileName, type))
         return false;
     m_modified = false;
     return true;

@@ -10,7 +10,10 @@
 #include <wx/palette.h>
 #include <wx/wfstream.h>
 
+#include <zlib.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -36,9 +39,13 @@ void MakeTransparent(unsigned char* pixel)
 // use (the toolkit's PNG reader does) has them repainted in ours.
 void RecolourMask(wxImage& image)
 {
-    unsigned char r, g, b;
-    if (!image.GetOrFindMaskColour(&r, &g, &b))
+    // Asking for the mask colour of an image without a mask makes the toolkit
+    // count every colour of the image to find an unused one.
+    if (!image.HasMask())
         return;
+    const unsigned char r = image.GetMaskRed();
+    const unsigned char g = image.GetMaskGreen();
+    const unsigned char b = image.GetMaskBlue();
     if (r == TRANSPARENT_RED && g == TRANSPARENT_GREEN && b == TRANSPARENT_BLUE)
         return;
     unsigned char* pixel = image.GetData();
@@ -47,6 +54,35 @@ void RecolourMask(wxImage& image)
         if (pixel[0] == r && pixel[1] == g && pixel[2] == b)
             MakeTransparent(pixel);
     }
+}
+
+bool UsesTransparentColour(const wxImage& image)
+{
+    const unsigned char* pixel = image.GetData();
+    for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
+    {
+        if (pixel[0] == TRANSPARENT_RED && pixel[1] == TRANSPARENT_GREEN && pixel[2] == TRANSPARENT_BLUE)
+            return true;
+    }
+    return false;
+}
+
+// The PNG writer turns a mask into a whole alpha channel: only an image with
+// transparent cells gets one. A kept alpha channel stays as it is (painted
+// cells already carry theirs), without the mask, which would make every
+// untouched pixel of that colour transparent.
+bool PngNeedsMask(const wxImage& image)
+{
+    return !image.HasAlpha() && UsesTransparentColour(image);
+}
+
+// At these settings the files come out no larger than other tools' at their
+// defaults, in about the time they take; zlib's default costs more bytes.
+void SetPngCompression(wxImage& image)
+{
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 7);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_FILTERED);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
 }
 
 bool AlphaIsBinary(const wxImage& image)
@@ -105,6 +141,32 @@ void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
         StoreLittleEndian(bytes, 10, pixelsAt + padding);
 }
 
+// The plainest and commonest BMP, 24 bits a pixel without compression, is
+// decoded here: the toolkit's decoder takes several times as long, a byte at a
+// time. The header has been checked, so every row lies within the file.
+bool DecodePlainBmp(const std::vector<unsigned char>& bytes, wxImage& image)
+{
+    const int width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
+    const std::int32_t storedHeight = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+    const int height = storedHeight < 0 ? -storedHeight : storedHeight;
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    const unsigned char* rows = bytes.data() + LittleEndian(bytes, 10, 4);
+    image.Create(width, height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        // Rows are stored bottom row first unless the height is negative.
+        const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
+        for (int x = 0; x < width; ++x, in += 3, out += 3)
+        {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    return true;
+}
+
 // Two faults of the toolkit's BMP reader are put right from the file's header:
 // - it looks up palette indices without checking them against a palette
 //   shorter than the bit depth allows, reading past its table; a short palette
@@ -129,12 +191,14 @@ bool LoadBmp(wxImage& image, const wxString& path)
     const bool infoHeader = bytes.size() >= 54 && LittleEndian(bytes, 14, 4) >= 40;
     const unsigned bitCount = infoHeader ? LittleEndian(bytes, 28, 2) : 0;
     const unsigned compression = infoHeader ? LittleEndian(bytes, 30, 4) : 0;
+    const unsigned BI_RGB = 0;
+    if (infoHeader && bitCount == 24 && compression == BI_RGB)
+        return DecodePlainBmp(bytes, image);
     if (infoHeader)
         PadShortPalette(bytes, bitCount);
     wxMemoryInputStream in(bytes.data(), bytes.size());
     if (!image.LoadFile(in, wxBITMAP_TYPE_BMP))
         return false;
-    const unsigned BI_RGB = 0;
     if (image.HasAlpha() && infoHeader && bitCount == 32 && compression == BI_RGB)
         image.ClearAlpha();
     return true;
@@ -193,9 +257,11 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type)
         return false;
     wxLogNull quiet;
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-    // A PNG keeps a kept alpha channel as it is (painted cells already carry
-    // theirs); the mask would make every untouched pixel of that colour transparent.
-    image.SetMask(!(type == wxBITMAP_TYPE_PNG && image.HasAlpha()));
+    if (type == wxBITMAP_TYPE_PNG)
+    {
+        image.SetMask(PngNeedsMask(image));
+        SetPngCompression(image);
+    }
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
     const bool written = AtomicFile::Replace(path.utf8_string(), [&](int descriptor) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,10 +24,10 @@ const NamedColour X11_COLOURS[] = {
 #include "resources/x11colours.inc"
 };
 
-/// The C strings of the file, in order, outside comments.
-std::vector<std::string> QuotedStrings(const std::string& text)
+/// The C strings of the file, in order, outside comments, as views into the text.
+std::vector<std::string_view> QuotedStrings(const std::string& text)
 {
-    std::vector<std::string> strings;
+    std::vector<std::string_view> strings;
     size_t i = 0;
     while (i < text.size())
     {
@@ -39,7 +41,7 @@ std::vector<std::string> QuotedStrings(const std::string& text)
             const size_t end = text.find('"', i + 1);
             if (end == std::string::npos)
                 break;
-            strings.push_back(text.substr(i + 1, end - i - 1));
+            strings.push_back(std::string_view(text).substr(i + 1, end - i - 1));
             i = end + 1;
         }
         else
@@ -159,6 +161,64 @@ bool ParseHeader(const std::string& values, int& width, int& height, int& colour
     return true;
 }
 
+// Keys of up to eight characters are looked up as one number: building a
+// string for each pixel would cost more than the rest of the reading.
+constexpr int MAX_PACKED_KEY = 8;
+
+std::uint64_t PackedKey(const char* key, int length)
+{
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, key, static_cast<size_t>(length));
+    return packed;
+}
+
+std::unordered_map<std::uint64_t, Colour> PackedTable(const std::unordered_map<std::string, Colour>& table)
+{
+    std::unordered_map<std::uint64_t, Colour> packed;
+    packed.reserve(table.size());
+    for (const auto& entry : table)
+        packed.emplace(PackedKey(entry.first.data(), static_cast<int>(entry.first.size())), entry.second);
+    return packed;
+}
+
+const Colour* Find(const std::unordered_map<std::uint64_t, Colour>& table, const char* key, int length)
+{
+    const auto found = table.find(PackedKey(key, length));
+    return found == table.end() ? nullptr : &found->second;
+}
+
+const Colour* Find(const std::unordered_map<std::string, Colour>& table, const char* key, int length)
+{
+    const auto found = table.find(std::string(key, static_cast<size_t>(length)));
+    return found == table.end() ? nullptr : &found->second;
+}
+
+/// Fills the image from the pixel rows; false at the first key the table lacks.
+template <class Table>
+bool ReadPixels(const Table& table, const std::vector<std::string_view>& strings, int colours, int perPixel, wxImage& image)
+{
+    // A run of equal keys, common in drawn images, is looked up once.
+    const char* lastKey = nullptr;
+    const Colour* last = nullptr;
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        const char* key = strings[1 + colours + y].data();
+        for (int x = 0; x < image.GetWidth(); ++x, key += perPixel, out += 3)
+        {
+            if (!lastKey || std::memcmp(key, lastKey, static_cast<size_t>(perPixel)) != 0)
+            {
+                last = Find(table, key, perPixel);
+                lastKey = key;
+            }
+            if (!last)
+                return false;
+            std::memcpy(out, last->rgb, 3);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
@@ -184,9 +244,9 @@ bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
 
 bool ReadXpm(const std::string& text, wxImage& image)
 {
-    const std::vector<std::string> strings = QuotedStrings(text);
+    const std::vector<std::string_view> strings = QuotedStrings(text);
     int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (strings.empty() || !ParseHeader(strings[0], width, height, colours, perPixel))
+    if (strings.empty() || !ParseHeader(std::string(strings[0]), width, height, colours, perPixel))
         return false;
     if (strings.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
         return false;
@@ -203,44 +263,19 @@ bool ReadXpm(const std::string& text, wxImage& image)
     bool anyTransparent = false;
     for (int i = 0; i < colours; ++i)
     {
-        const std::string& line = strings[1 + i];
+        const std::string_view line = strings[1 + i];
         Colour colour;
-        if (line.size() < static_cast<size_t>(perPixel) || !ColourOfLine(line.substr(perPixel), colour))
+        if (line.size() < static_cast<size_t>(perPixel) || !ColourOfLine(std::string(line.substr(perPixel)), colour))
             return false;
         anyTransparent = anyTransparent || colour.transparent;
         table.emplace(line.substr(0, perPixel), colour);
     }
 
-    // One character a pixel, the common case, looks up by the character itself.
-    const Colour* byCharacter[256] = {};
-    if (perPixel == 1)
-    {
-        for (const auto& entry : table)
-            byCharacter[static_cast<unsigned char>(entry.first[0])] = &entry.second;
-    }
-
     wxImage result(width, height, false);
-    unsigned char* out = result.GetData();
-    for (int y = 0; y < height; ++y)
-    {
-        const std::string& row = strings[1 + colours + y];
-        for (int x = 0; x < width; ++x, out += 3)
-        {
-            const Colour* colour = nullptr;
-            if (perPixel == 1)
-            {
-                colour = byCharacter[static_cast<unsigned char>(row[x])];
-            }
-            else
-            {
-                const auto found = table.find(row.substr(static_cast<size_t>(x) * perPixel, perPixel));
-                colour = found == table.end() ? nullptr : &found->second;
-            }
-            if (!colour)
-                return false;
-            std::memcpy(out, colour->rgb, 3);
-        }
-    }
+    const bool read = perPixel <= MAX_PACKED_KEY ? ReadPixels(PackedTable(table), strings, colours, perPixel, result)
+                                                 : ReadPixels(table, strings, colours, perPixel, result);
+    if (!read)
+        return false;
     if (anyTransparent)
         result.SetMaskColour(255, 0, 255);
     image = result;

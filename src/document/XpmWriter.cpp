@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,51 +30,109 @@ std::string CName(const std::string& name)
     return out;
 }
 
+/// The image's colours, each with its place in order of first use.
+class ColourIndex
+{
+public:
+    explicit ColourIndex(const wxImage& image)
+    {
+        const unsigned char* data = image.GetData();
+        const size_t count = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+        for (size_t i = 0; i < count; ++i, data += 3)
+            IndexOf(data);
+    }
+
+    /// The pixel's colour's place. Most pixels hit a small table of recent
+    /// colours in front of the full index: a hash lookup for every pixel would
+    /// cost more than all the rest of the writing.
+    std::uint32_t IndexOf(const unsigned char* pixel)
+    {
+        const std::uint32_t rgb = std::uint32_t(pixel[0]) << 16 | std::uint32_t(pixel[1]) << 8 | pixel[2];
+        Recent& recent = m_recent[(rgb * 2654435761u) >> (32 - RECENT_BITS)];
+        if (recent.rgb != rgb)
+        {
+            const auto found = m_index.emplace(rgb, static_cast<std::uint32_t>(colours.size()));
+            if (found.second)
+                colours.push_back(rgb);
+            recent = {rgb, found.first->second};
+        }
+        return recent.index;
+    }
+
+    std::vector<unsigned long> colours;
+
+private:
+    static constexpr int RECENT_BITS = 16;
+    struct Recent
+    {
+        // No colour has all of its top byte set, so the table starts empty.
+        std::uint32_t rgb = ~0u;
+        std::uint32_t index = 0;
+    };
+
+    std::unordered_map<std::uint32_t, std::uint32_t> m_index;
+    std::vector<Recent> m_recent = std::vector<Recent>(std::size_t(1) << RECENT_BITS);
+};
+
+void AppendColourLines(std::string& text, const wxImage& image, const std::vector<unsigned long>& colours,
+                       const std::vector<std::string>& keys)
+{
+    const bool masked = image.HasMask();
+    const unsigned long maskKey =
+        masked ? (static_cast<unsigned long>(image.GetMaskRed()) << 16 | image.GetMaskGreen() << 8 | image.GetMaskBlue())
+               : 0;
+    char line[64];
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        if (masked && colours[i] == maskKey)
+            std::snprintf(line, sizeof line, "\"%s c None\",\n", keys[i].c_str());
+        else
+            std::snprintf(line, sizeof line, "\"%s c #%06lX\",\n", keys[i].c_str(), colours[i]);
+        text += line;
+    }
+}
+
+void AppendPixelRows(std::string& text, const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys,
+                     int perPixel)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const size_t start = text.size();
+    const size_t rowBytes = static_cast<size_t>(width) * perPixel + 4;
+    text.resize(start + rowBytes * height);
+    char* out = &text[start];
+    const unsigned char* pixel = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        *out++ = '"';
+        for (int x = 0; x < width; ++x, out += perPixel, pixel += 3)
+            std::memcpy(out, keys[index.IndexOf(pixel)].data(), static_cast<size_t>(perPixel));
+        std::memcpy(out, y + 1 < height ? "\",\n" : "\"\n ", 3);
+        out += 3;
+    }
+    // The last row's line has one character less.
+    text.resize(text.size() - 1);
+}
+
 } // namespace
 
 std::string WriteXpm(const wxImage& image, const std::string& name)
 {
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    const unsigned char* data = image.GetData();
-    const bool masked = image.HasMask();
-    const unsigned long maskKey = masked ? (static_cast<unsigned long>(image.GetMaskRed()) << 16 |
-                                            image.GetMaskGreen() << 8 | image.GetMaskBlue())
-                                         : 0;
-
-    std::map<unsigned long, size_t> index;
-    std::vector<unsigned long> colours;
-    std::vector<size_t> pixels(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i)
-    {
-        const unsigned long rgb = static_cast<unsigned long>(data[i * 3]) << 16 | data[i * 3 + 1] << 8 | data[i * 3 + 2];
-        const auto found = index.emplace(rgb, colours.size());
-        if (found.second)
-            colours.push_back(rgb);
-        pixels[i] = found.first->second;
-    }
+    ColourIndex index(image);
     int perPixel = 1;
-    for (size_t room = KEY_CHARACTERS.size(); room < colours.size(); room *= KEY_CHARACTERS.size())
+    for (size_t room = KEY_CHARACTERS.size(); room < index.colours.size(); room *= KEY_CHARACTERS.size())
         ++perPixel;
+    std::vector<std::string> keys(index.colours.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = Key(i, perPixel);
 
     std::string text = "/* XPM */\nstatic const char *" + CName(name) + "[] = {\n";
     char line[64];
-    std::snprintf(line, sizeof line, "\"%d %d %zu %d\",\n", width, height, colours.size(), perPixel);
+    std::snprintf(line, sizeof line, "\"%d %d %zu %d\",\n", image.GetWidth(), image.GetHeight(), index.colours.size(),
+                  perPixel);
     text += line;
-    for (size_t i = 0; i < colours.size(); ++i)
-    {
-        if (masked && colours[i] == maskKey)
-            std::snprintf(line, sizeof line, "\"%s c None\",\n", Key(i, perPixel).c_str());
-        else
-            std::snprintf(line, sizeof line, "\"%s c #%06lX\",\n", Key(i, perPixel).c_str(), colours[i]);
-        text += line;
-    }
-    for (int y = 0; y < height; ++y)
-    {
-        text += '"';
-        for (int x = 0; x < width; ++x)
-            text += Key(pixels[static_cast<size_t>(y) * width + x], perPixel);
-        text += y + 1 < height ? "\",\n" : "\"\n";
-    }
-    return text + "};\n";
+    AppendColourLines(text, image, index.colours, keys);
+    AppendPixelRows(text, image, index, keys, perPixel);
+    text += "};\n";
+    return text;
 }

@@ -33,7 +33,9 @@ HelpFrame::HelpFrame(const wxString& location)
     m_htmlWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
     m_htmlWindow->SetRelatedFrame(this, "Pixwell Help : %s");
     m_htmlWindow->SetRelatedStatusBar(0);
-    m_htmlWindow->LoadPage(m_location);
+    // Read once the event loop runs: parsing the page and decoding its pictures
+    // would otherwise keep the main window from the screen.
+    CallAfter([this] { m_htmlWindow->LoadPage(m_location); });
 }
 
 void HelpFrame::OnTool(wxCommandEvent& event)
