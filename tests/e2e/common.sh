@@ -3,7 +3,8 @@
 # Each script runs on an X server of its own, so that no other test's window
 # lies over the program's and takes its keys.
 if [ -z "${PIXWELL_OWN_DISPLAY:-}" ]; then
-    PIXWELL_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # -noreset: the server must not reset between two runs of the program, when no client is connected.
+    PIXWELL_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 # Prints the id of the visible window whose title matches, waiting up to 20 s.
