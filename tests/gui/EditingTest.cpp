@@ -50,23 +50,10 @@ protected:
     }
     void Mouse(wxEventType type, int x, int y, bool left = false, bool right = false, bool middle = false)
     {
-        wxMouseEvent event(type);
-        event.SetEventObject(canvas);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(left);
-        event.SetRightDown(right);
-        event.SetMiddleDown(middle);
-        canvas->GetEventHandler()->ProcessEvent(event);
+        SendMouse(canvas, type, wxPoint(x, y), left, right, middle);
     }
     /// Sends a character; true when the canvas let it go on (skipped it).
-    bool Key(int code)
-    {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.SetEventObject(canvas);
-        event.m_keyCode = code;
-        canvas->GetEventHandler()->ProcessEvent(event);
-        return event.GetSkipped();
-    }
+    bool Key(int code) { return SendKey(canvas, code); }
     int PixelSize() const
     {
         CanvasSettings settings;

@@ -56,6 +56,15 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+/// The files of a fixture folder; fails the test when it holds fewer than expected.
+wxArrayString FixtureFiles(const char* folder, size_t atLeast)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(PIXWELL_SOURCE_DIR "/tests/fixtures/") + folder, &files);
+    EXPECT_GE(files.size(), atLeast) << folder;
+    return files;
+}
+
 class ImageFileTest : public SessionTest
 {
 protected:
@@ -418,10 +427,7 @@ TEST_F(ImageFileTest, PixelsPastAShortPaletteComeOutBlack)
 
 TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
 {
-    wxArrayString files;
-    wxDir::GetAllFiles(PIXWELL_SOURCE_DIR "/tests/fixtures/hostile", &files);
-    ASSERT_GE(files.size(), 11u);
-    for (const wxString& path : files)
+    for (const wxString& path : FixtureFiles("hostile", 11))
     {
         SCOPED_TRACE(path.utf8_string());
         canvas->NewBlankImage(24, 24);
@@ -471,10 +477,7 @@ TEST_F(ImageFileTest, RunLengthEncodedBmpsOpenWithSkippedPixelsBlack)
 
 TEST_F(ImageFileTest, FilesFoundByFuzzingOpenOrGiveTheLoadError)
 {
-    wxArrayString files;
-    wxDir::GetAllFiles(PIXWELL_SOURCE_DIR "/tests/fixtures/fuzzed", &files);
-    ASSERT_GE(files.size(), 2u);
-    for (const wxString& path : files)
+    for (const wxString& path : FixtureFiles("fuzzed", 2))
     {
         SCOPED_TRACE(path.utf8_string());
         std::vector<wxString> seen;

@@ -65,6 +65,26 @@ wxColour ScriptedPrompts::ChooseColour(wxWindow*, const wxColour& initial)
     return answer;
 }
 
+void SendMouse(wxWindow* window, wxEventType type, const wxPoint& at, bool left, bool right, bool middle)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(window);
+    event.SetPosition(at);
+    event.SetLeftDown(left);
+    event.SetRightDown(right);
+    event.SetMiddleDown(middle);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+bool SendKey(wxWindow* window, int code)
+{
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(window);
+    event.m_keyCode = code;
+    window->GetEventHandler()->ProcessEvent(event);
+    return event.GetSkipped();
+}
+
 void Settle()
 {
     for (int i = 0; i < 4; ++i)

@@ -114,6 +114,12 @@ public:
     wxColour lastInitialColour;
 };
 
+/// Delivers a mouse event to the window's own handlers, as the window system would.
+void SendMouse(wxWindow* window, wxEventType type, const wxPoint& at, bool left, bool right, bool middle = false);
+
+/// Delivers a character to the window's own handlers; true when it let the key go on (skipped it).
+bool SendKey(wxWindow* window, int code);
+
 /// Runs pending events, idle handlers and delayed deletions until the toolkit is quiet.
 void Settle();
 

@@ -112,23 +112,8 @@ protected:
         return ::testing::AssertionFailure() << "the view" << wrong;
     }
 
-    void Mouse(wxEventType type, const wxPoint& at, bool left, bool right)
-    {
-        wxMouseEvent event(type);
-        event.SetEventObject(canvas);
-        event.SetPosition(at);
-        event.SetLeftDown(left);
-        event.SetRightDown(right);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void Key(int code)
-    {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.SetEventObject(canvas);
-        event.m_keyCode = code;
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
+    void Mouse(wxEventType type, const wxPoint& at, bool left, bool right) { SendMouse(canvas, type, at, left, right); }
+    void Key(int code) { SendKey(canvas, code); }
 
     int PixelSize() const
     {
