@@ -11,6 +11,8 @@
 #include <wx/init.h>
 #include <wx/wfstream.h>
 
+#include <string>
+
 namespace {
 
 wxString ThemeFile(const wxString& root, const wxString& size, const wxString& name)
@@ -59,6 +61,6 @@ int main(int argc, char** argv)
             return 1;
     }
     wxFileOutputStream svg(ThemeFile(root, "scalable", "pixwell.svg"));
-    const wxScopedCharBuffer text = Svg(icon).utf8_str();
-    return svg.IsOk() && svg.WriteAll(text.data(), text.length()) ? 0 : 1;
+    const std::string text = Svg(icon).utf8_string();
+    return svg.IsOk() && svg.WriteAll(text.data(), text.size()) ? 0 : 1;
 }
