@@ -1,9 +1,8 @@
 // Opens an image file the way the program does and, given a second name,
 // saves it the way the program does; for timing against other tools:
 //   pixwell-convert IN [OUT]
-#include "app/EditorApp.h"
-#include "canvas/ImageFile.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -21,7 +20,7 @@ int main(int argc, char** argv)
     if (!toolkit.IsOk())
         return 2;
     wxLog::EnableLogging(false);
-    EditorApp::RegisterImageHandlers();
+    ImageFormats::RegisterImageHandlers();
     wxImage image;
     const wxString in = wxString::FromUTF8(argv[1]);
     if (!ImageFile::Read(image, in, ImageTypeFromExtension(in)))

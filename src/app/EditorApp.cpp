@@ -2,14 +2,13 @@
 
 #include "app/MainFrame.h"
 #include "app/SettingsText.h"
-#include "app/XpmFileHandler.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/cmndata.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
-#include <wx/image.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,16 +20,6 @@ wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;
 
 namespace {
-
-// The toolkit registers its BMP handler by itself, and logs a debug line for
-// every handler added twice: only the missing ones are added.
-void AddHandlerOnce(wxImageHandler* handler)
-{
-    if (wxImage::FindHandler(handler->GetType()))
-        delete handler;
-    else
-        wxImage::AddHandler(handler);
-}
 
 void RegisterZipFileSystem()
 {
@@ -69,14 +58,6 @@ wxArrayString EditorApp::ArgumentsFromCommandLine(const std::string& bytes)
     return arguments;
 }
 
-void EditorApp::RegisterImageHandlers()
-{
-    AddHandlerOnce(new wxBMPHandler);
-    AddHandlerOnce(new wxPNGHandler);
-    AddHandlerOnce(new wxJPEGHandler);
-    AddHandlerOnce(new XpmFileHandler);
-}
-
 bool EditorApp::OnInit()
 {
     wxSetAssertHandler(ReportAssertion);
@@ -106,7 +87,7 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
     // The store's parser asserts or shows error boxes on damaged lines.
     RepairSettingsFile(wxFileConfig::GetLocalFileName("Pixwell").utf8_string());
     g_config = new wxConfig("Pixwell", "Vell_Applications");
-    RegisterImageHandlers();
+    ImageFormats::RegisterImageHandlers();
     RegisterZipFileSystem();
     g_printData = new wxPrintData;
     g_printData->SetPaperId(wxPAPER_LETTER);

@@ -30,8 +30,6 @@ public:
     /// The NUL-separated arguments as the system passed them; one that is not
     /// UTF-8 is read byte by byte as Latin-1 rather than dropped.
     static wxArrayString ArgumentsFromCommandLine(const std::string& bytes);
-    /// The image handlers every load and save in the process goes through.
-    static void RegisterImageHandlers();
     /// Deletes the process-wide objects; deleting the store commits it.
     static void Finish();
 };

@@ -2,8 +2,10 @@
 
 #include "app/EditorApp.h"
 #include "canvas/ImageCanvas.h"
+#include "help/About.h"
 #include "help/HelpFrame.h"
 #include "help/HelpLocation.h"
+#include "help/PrintCommands.h"
 #include "resources/helpcontents.xpm"
 #include "resources/new.xpm"
 #include "resources/open.xpm"
@@ -11,6 +13,7 @@
 #include "resources/save.xpm"
 #include "resources/saveas.xpm"
 
+#include <wx/cmndata.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -48,22 +51,18 @@ MainFrame::MainFrame()
       m_helpFrame(nullptr),
       m_recentCount(0)
 {
-    m_helpFrame = new HelpFrame(HelpLocation(g_commandLine.empty() ? wxString() : g_commandLine[0]));
     SetIcon(wxIcon(pixwell_xpm));
+    m_helpFrame = new HelpFrame(HelpLocation(g_commandLine.empty() ? wxString() : g_commandLine[0]), GetIcon());
     BuildMenus();
     BuildToolBar();
 
-    m_canvas = new ImageCanvas(this);
+    m_canvas = new ImageCanvas(this, *g_config, *this);
     SetSize(-1, -1, 670, 600, wxSIZE_USE_EXISTING);
     m_canvas->SetFocus();
 
     LoadRecentFiles();
     RebuildRecentMenu();
-    UpdateCommandStates();
-    UpdateTitle(true);
-
-    m_canvas->NewBlankImage(24, 24);
-    m_canvas->Redraw();
+    ShowBlankImage(BLANK_IMAGE_SIZE);
 }
 
 MainFrame::~MainFrame()
@@ -141,6 +140,25 @@ void MainFrame::UpdateCommandStates()
         m_toolBar->EnableTool(id, m_fileMenu->IsEnabled(id));
 }
 
+void MainFrame::DocumentChanged()
+{
+    UpdateCommandStates();
+    UpdateTitle(false);
+}
+
+void MainFrame::RefreshDocumentState()
+{
+    UpdateTitle(true);
+    UpdateCommandStates();
+}
+
+void MainFrame::ShowBlankImage(const wxSize& size)
+{
+    m_canvas->NewBlankImage(size.GetWidth(), size.GetHeight());
+    m_canvas->Redraw();
+    RefreshDocumentState();
+}
+
 void MainFrame::OnCommand(wxCommandEvent& event)
 {
     switch (event.GetId())
@@ -166,6 +184,32 @@ void MainFrame::OnCommand(wxCommandEvent& event)
     default:
         break;
     }
+}
+
+void MainFrame::OnPrintCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_PRINT:
+        PrintCommands::Print(this, *g_printData, m_fileName, m_canvas);
+        break;
+    case ID_PRINT_SETUP:
+        PrintCommands::PrinterSetup(this, *g_printData);
+        break;
+    case ID_PAGE_SETUP:
+        PrintCommands::PageSetup(this, *g_printData, *g_pageSetupData);
+        break;
+    case ID_PREVIEW:
+        PrintCommands::Preview(this, *g_printData, m_fileName, m_canvas);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    ShowAboutBox();
 }
 
 void MainFrame::OnExitCommand(wxCommandEvent&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandIds.h"
+#include "canvas/DocumentListener.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -12,9 +13,12 @@ class wxToolBar;
 
 /// The main window: menus, toolbar, title, command routing, the document
 /// commands and the recent-files list.
-class MainFrame : public wxFrame
+class MainFrame : public wxFrame, public DocumentListener
 {
 public:
+    /// The image every session starts with, and the one a closed document leaves.
+    static inline const wxSize BLANK_IMAGE_SIZE = wxSize(24, 24);
+
     MainFrame();
     ~MainFrame() override;
 
@@ -23,6 +27,12 @@ public:
     void UpdateTitle(bool force);
     /// Enables the menu items and tools that the document's state allows.
     void UpdateCommandStates();
+    /// After an edit of the image: the commands and the "*" of the title follow it.
+    void DocumentChanged() override;
+    /// After a change of file or image: the title is set anew, and the commands follow.
+    void RefreshDocumentState();
+    /// Shows a new white image of that size, unmodified.
+    void ShowBlankImage(const wxSize& size);
 
     // Document commands.
     wxSize AskImageSize(int width, int height);

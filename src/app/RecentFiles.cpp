@@ -1,6 +1,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/RecentList.h"
+#include "canvas/ConfigNumber.h"
 
 #include <wx/confbase.h>
 #include <wx/menu.h>
@@ -19,10 +20,8 @@ wxString RecentKey(int index)
 void MainFrame::LoadRecentFiles()
 {
     long count = 0;
-    wxString text;
-    // Read as text: the store's numeric reader logs an error for a hand-edited value.
     // A count outside the list's bounds is taken as an empty or a full list.
-    if (g_config->Read("RecentCount", &text) && text.Trim().Trim(false).ToLong(&count))
+    if (ReadConfigNumber(*g_config, "RecentCount", &count))
         m_recentCount = static_cast<int>(std::clamp<long>(count, 0, MAX_RECENT_FILES));
     for (int i = 0; i < m_recentCount; ++i)
         g_config->Read(RecentKey(i), &m_recentFiles[i]);

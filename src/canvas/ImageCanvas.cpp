@@ -1,11 +1,11 @@
 #include "canvas/ImageCanvas.h"
 
-#include "app/EditorApp.h"
-#include "app/MainFrame.h"
-#include "app/UserPrompts.h"
-#include "canvas/ImageFile.h"
+#include "canvas/DocumentListener.h"
 #include "canvas/Painter.h"
+#include "canvas/UserPrompts.h"
 #include "canvas/ViewGeometry.h"
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/dcclient.h>
 #include <wx/region.h>
@@ -28,20 +28,21 @@ wxBEGIN_EVENT_TABLE(ImageCanvas, wxWindow)
     EVT_SIZE(ImageCanvas::OnSize)
 wxEND_EVENT_TABLE()
 
-ImageCanvas::ImageCanvas(MainFrame* frame)
-    : wxWindow(frame, -1, wxPoint(10, 10), wxSize(200, 200), wxWANTS_CHARS, "panel"),
+ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListener& listener)
+    : wxWindow(parent, -1, wxPoint(10, 10), wxSize(200, 200), wxWANTS_CHARS, "panel"),
       m_primaryColour(*wxBLUE),
       m_secondaryColour(*wxLIGHT_GREY),
       m_modified(false),
       m_pencilCursor(wxCURSOR_PENCIL),
-      m_maskColour(255, 0, 255),
-      m_frame(frame)
+      m_maskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE),
+      m_config(config),
+      m_listener(listener)
 {
     SetBackgroundColour(*wxWHITE);
     // The back buffer covers every pixel of the window, so nothing needs erasing first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(m_pencilCursor);
-    m_settings.LoadFromConfig(g_config);
+    m_settings.LoadFromConfig(&m_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
     m_backBuffer.reset(new wxBitmap(300, 400));
     m_bufferDC.SelectObject(*m_backBuffer);
@@ -51,7 +52,7 @@ ImageCanvas::ImageCanvas(MainFrame* frame)
 
 ImageCanvas::~ImageCanvas()
 {
-    m_settings.SaveToConfig(g_config);
+    m_settings.SaveToConfig(&m_config);
     m_bufferDC.SelectObject(wxNullBitmap);
 }
 
@@ -312,8 +313,7 @@ void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
     Update();
 
     m_modified = true;
-    m_frame->UpdateCommandStates();
-    m_frame->UpdateTitle(false);
+    m_listener.DocumentChanged();
 }
 
 void ImageCanvas::ChooseColour(wxColour& target)

@@ -11,15 +11,18 @@
 
 #include <memory>
 
-class MainFrame;
+class DocumentListener;
 class Painter;
+class wxConfigBase;
 
 /// The editing view: owns the edited image and its modified flag, shows it as
 /// enlarged cells and paints cells with the mouse and keys.
 class ImageCanvas : public wxWindow
 {
 public:
-    explicit ImageCanvas(MainFrame* frame);
+    /// The view's settings come from the configuration store and go back to it
+    /// when the canvas is destroyed; the listener hears of every edit.
+    ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListener& listener);
     ~ImageCanvas() override;
 
     bool LoadImageFile(const wxString& fileName, wxBitmapType type);
@@ -75,7 +78,8 @@ private:
     wxMemoryDC m_bufferDC;
     std::unique_ptr<Painter> m_painter;
     std::unique_ptr<wxBitmap> m_backBuffer;
-    MainFrame* m_frame;
+    wxConfigBase& m_config;
+    DocumentListener& m_listener;
     /// The visible cells at view size, reused from one drawing to the next.
     std::unique_ptr<wxBitmap> m_cellStrip;
 

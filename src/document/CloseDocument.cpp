@@ -21,10 +21,7 @@ bool MainFrame::CloseDocument()
             return false;
         }
     }
-    m_canvas->NewBlankImage(24, 24);
-    m_canvas->Redraw();
     m_fileName.clear();
-    UpdateTitle(true);
-    UpdateCommandStates();
+    ShowBlankImage(BLANK_IMAGE_SIZE);
     return true;
 }

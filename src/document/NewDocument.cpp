@@ -1,8 +1,8 @@
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
+#include "canvas/UserPrompts.h"
 #include "document/ImageSize.h"
 
-#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 wxSize MainFrame::AskImageSize(int width, int height)
@@ -19,19 +19,16 @@ void MainFrame::NewDocument()
     if (!CloseDocument())
         return;
     m_fileName.clear();
-    const wxSize size = AskImageSize(24, 24);
+    const wxSize size = AskImageSize(BLANK_IMAGE_SIZE.GetWidth(), BLANK_IMAGE_SIZE.GetHeight());
     if (size.GetWidth() >= 0 && size.GetHeight() >= 0)
     {
-        m_canvas->NewBlankImage(size.GetWidth(), size.GetHeight());
+        ShowBlankImage(size);
     }
     else
     {
-        wxMessageBox("Invalid size entered.  Using default size.", "Pixwell", wxOK | wxICON_ERROR, nullptr);
-        m_canvas->NewBlankImage(24, 24);
+        UserPrompts::ShowError("Invalid size entered.  Using default size.", "Pixwell");
+        ShowBlankImage(BLANK_IMAGE_SIZE);
     }
-    m_canvas->Redraw();
-    UpdateTitle(true);
-    UpdateCommandStates();
 }
 
 void MainFrame::ResizeDocument()

@@ -1,10 +1,9 @@
 #include "app/MainFrame.h"
-#include "app/UserPrompts.h"
+#include "canvas/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 void MainFrame::OpenDocument(const wxString& path)
 {
@@ -15,19 +14,18 @@ void MainFrame::OpenDocument(const wxString& path)
     }
     else
     {
-        wxMessageBox("Error loading xpm image.", "Pixwell", wxOK | wxICON_ERROR, nullptr);
+        UserPrompts::ShowError("Error loading xpm image.", "Pixwell");
         m_fileName.clear();
     }
     m_canvas->Redraw();
-    UpdateTitle(true);
-    UpdateCommandStates();
+    RefreshDocumentState();
 }
 
 void MainFrame::OpenFromDialog()
 {
     if (!CloseDocument())
         return;
-    wxFileDialog dialog(this, "Open File", "", "", IMAGE_FILE_FILTER, wxFD_OPEN);
+    wxFileDialog dialog(this, "Open File", "", "", ImageFileFilter(), wxFD_OPEN);
     wxString path;
     if (UserPrompts::Get().ChooseFile(dialog, path) == wxID_OK)
         OpenDocument(path);

@@ -1,11 +1,10 @@
 #include "app/MainFrame.h"
-#include "app/UserPrompts.h"
+#include "canvas/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 void MainFrame::SaveDocument()
 {
@@ -15,9 +14,8 @@ void MainFrame::SaveDocument()
         return;
     }
     if (!m_canvas->SaveImageFile(m_fileName, ImageTypeFromExtension(m_fileName)))
-        wxMessageBox("Error saving image.", "Pixwell", wxOK | wxICON_ERROR, nullptr);
-    UpdateTitle(true);
-    UpdateCommandStates();
+        UserPrompts::ShowError("Error saving image.", "Pixwell");
+    RefreshDocumentState();
 }
 
 void MainFrame::SaveDocumentAs()
@@ -30,13 +28,13 @@ void MainFrame::SaveDocumentAs()
         directory = wxPathOnly(m_fileName);
         wxFileName::SplitPath(m_fileName, nullptr, &name, nullptr, wxPATH_NATIVE);
     }
-    wxFileDialog dialog(this, title, directory, name, IMAGE_FILE_FILTER, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(this, title, directory, name, ImageFileFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     wxString path;
     if (UserPrompts::Get().ChooseFile(dialog, path) != wxID_OK)
         return;
     if (path.empty())
     {
-        wxMessageBox("No filename selected", "", wxOK | wxICON_ERROR, nullptr);
+        UserPrompts::ShowError("No filename selected", "");
         return;
     }
     // A name typed without an extension gets the one of the file type chosen,

@@ -1,10 +1,9 @@
-#include "app/MainFrame.h"
+#include "help/About.h"
 
 #include <wx/msgdlg.h>
 
-void MainFrame::OnAbout(wxCommandEvent&)
+void ShowAboutBox()
 {
-    wxString message;
-    message.Printf("Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n");
-    wxMessageBox(message, "About Pixwell", wxOK | wxICON_INFORMATION, nullptr);
+    wxMessageBox("Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n",
+                 "About Pixwell", wxOK | wxICON_INFORMATION, nullptr);
 }

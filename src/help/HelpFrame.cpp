@@ -3,7 +3,6 @@
 #include "resources/helpback.xpm"
 #include "resources/helpclose.xpm"
 #include "resources/helpforward.xpm"
-#include "resources/pixwell.xpm"
 
 #include <wx/html/htmlwin.h>
 #include <wx/toolbar.h>
@@ -15,13 +14,13 @@ wxBEGIN_EVENT_TABLE(HelpFrame, wxFrame)
     EVT_CLOSE(HelpFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-HelpFrame::HelpFrame(const wxString& location)
+HelpFrame::HelpFrame(const wxString& location, const wxIcon& icon)
     : wxFrame(nullptr, wxID_ANY, "Pixwell Help", wxDefaultPosition, wxSize(600, 600), wxDEFAULT_FRAME_STYLE, "frame"),
       m_toolBar(nullptr),
       m_htmlWindow(nullptr),
       m_location(location)
 {
-    SetIcon(wxIcon(pixwell_xpm));
+    SetIcon(icon);
     CreateStatusBar();
     m_toolBar = CreateToolBar();
     m_toolBar->AddTool(ID_HELP_CLOSE, "", wxBitmap(helpclose_xpm), wxNullBitmap, wxITEM_NORMAL, "Close Help", "", nullptr);

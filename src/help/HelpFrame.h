@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/icon.h>
 
 class wxHtmlWindow;
 class wxToolBar;
@@ -17,7 +18,8 @@ public:
         ID_HELP_FORWARD = 2
     };
 
-    explicit HelpFrame(const wxString& location);
+    /// Shows the pages at location, under the main window's icon.
+    HelpFrame(const wxString& location, const wxIcon& icon);
 
     wxToolBar* m_toolBar;
     wxHtmlWindow* m_htmlWindow;

@@ -7,8 +7,8 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
-#include "canvas/ImageFile.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

@@ -1,9 +1,8 @@
 // Reads each image file named on the command line the way the program does
 // and prints whether it opened; run under valgrind to prove the readers stay
 // within their buffers on damaged files.
-#include "app/EditorApp.h"
-#include "canvas/ImageFile.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -18,7 +17,7 @@ int main(int argc, char** argv)
     wxLog::EnableLogging(false);
     if (!toolkit.IsOk())
         return 2;
-    EditorApp::RegisterImageHandlers();
+    ImageFormats::RegisterImageHandlers();
     for (int i = 1; i < argc; ++i)
     {
         wxImage image;

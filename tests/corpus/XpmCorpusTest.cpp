@@ -5,7 +5,7 @@
 #include "Fixtures.h"
 #include "Session.h"
 
-#include "canvas/ImageFile.h"
+#include "canvas/formats/ImageFile.h"
 
 #include <X11/xpm.h>
 #include <wx/dir.h>

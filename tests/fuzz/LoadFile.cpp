@@ -1,8 +1,8 @@
 // The whole path that opening a file takes in the program: the file's bytes
 // go to a real file, which the program's reader then opens with the type its
 // extension selects.
-#include "app/XpmFileHandler.h"
-#include "canvas/ImageFile.h"
+#include "canvas/formats/XpmFileHandler.h"
+#include "canvas/formats/ImageFile.h"
 
 #include <wx/image.h>
 #include <wx/init.h>

@@ -1,7 +1,7 @@
 // Any text the XPM reader takes must come back pixel for pixel from what the
 // writer makes of it.
-#include "document/XpmReader.h"
-#include "document/XpmWriter.h"
+#include "canvas/formats/XpmReader.h"
+#include "canvas/formats/XpmWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

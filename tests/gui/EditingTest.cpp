@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "Session.h"
 
+#include "app/EditorApp.h"
 #include "canvas/ImageCanvas.h"
 
 #include <wx/dcclient.h>
@@ -280,7 +281,7 @@ TEST_F(EditingTest, AWindowSqueezedToNothingAndGrownAgainShowsTheView)
 
 TEST_F(EditingTest, ACanvasThatNeverHadAnImageShowsItsEmptyView)
 {
-    auto* fresh = new ImageCanvas(frame);
+    auto* fresh = new ImageCanvas(frame, *g_config, *frame);
     fresh->SetSize(0, 0, 300, 100);
     ASSERT_TRUE(WaitUntilPainted(fresh));
     EXPECT_TRUE(ShowsSoon(fresh, wxPoint(12, 12), *wxWHITE)) << "no swatch";

@@ -128,7 +128,7 @@ TEST_F(HelpTest, AMissingOrDamagedArchiveLeavesAnEmptyView)
                                      wxString(ARCHIVE_PAGE).BeforeLast(':') + ":missing.html"})
     {
         SCOPED_TRACE(location.utf8_string());
-        HelpFrame* help = new HelpFrame(location);
+        HelpFrame* help = new HelpFrame(location, wxNullIcon);
         EXPECT_EQ(help->GetTitle(), "Pixwell Help");
         help->Show(true);
         Settle();

@@ -4,7 +4,7 @@
 
 #include "canvas/ImageCanvas.h"
 #include "canvas/formats/AtomicFile.h"
-#include "document/ImageType.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>

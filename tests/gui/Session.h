@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainFrame.h"
-#include "app/UserPrompts.h"
+#include "canvas/UserPrompts.h"
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>

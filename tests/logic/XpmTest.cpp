@@ -1,5 +1,5 @@
-#include "document/XpmReader.h"
-#include "document/XpmWriter.h"
+#include "canvas/formats/XpmReader.h"
+#include "canvas/formats/XpmWriter.h"
 
 #include <gtest/gtest.h>
 

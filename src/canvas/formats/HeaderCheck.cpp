@@ -1,5 +1,7 @@
 #include "canvas/formats/HeaderCheck.h"
 
+#include "canvas/formats/BmpLayout.h"
+
 #include <wx/file.h>
 
 #include <algorithm>
@@ -7,32 +9,7 @@
 
 namespace {
 
-// Offsets into a BMP file: the file header, then the information header.
-constexpr std::size_t BMP_PIXEL_OFFSET = 10;
-constexpr std::size_t BMP_INFO_SIZE = 14;
-constexpr std::size_t BMP_WIDTH = 18;
-constexpr std::size_t BMP_HEIGHT = 22;
-constexpr std::size_t BMP_BIT_COUNT = 28;
-constexpr std::size_t BMP_COMPRESSION = 30;
-constexpr std::size_t BMP_COLOURS_USED = 46;
-// The old OS/2 header keeps 16-bit sizes, at other offsets.
-constexpr std::size_t CORE_HEADER_SIZE = 12;
-constexpr std::size_t CORE_WIDTH = 18;
-constexpr std::size_t CORE_HEIGHT = 20;
-constexpr std::size_t CORE_BIT_COUNT = 24;
-
-constexpr unsigned BI_RGB = 0;
-constexpr unsigned BI_RLE8 = 1;
-constexpr unsigned BI_RLE4 = 2;
-constexpr unsigned BI_BITFIELDS = 3;
-
-std::uint32_t LittleEndian(const unsigned char* at, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | at[i];
-    return value;
-}
+using namespace BmpLayout;
 
 std::uint32_t BigEndian32(const unsigned char* at)
 {
@@ -74,18 +51,18 @@ bool PixelsFollowThePalette(const BmpHeader& header, std::size_t size)
         if (entries == 0)
             entries = 1u << header.bitCount;
     }
-    const std::uint64_t masks = header.infoSize == 40 && header.compression == BI_BITFIELDS ? 12 : 0;
-    const std::uint64_t headersEnd = BMP_INFO_SIZE + header.infoSize + masks + entries * (core ? 3 : 4);
+    const std::uint64_t masks = header.infoSize == INFO_HEADER_SIZE && header.compression == BI_BITFIELDS ? 12 : 0;
+    const std::uint64_t headersEnd = INFO_SIZE + header.infoSize + masks + entries * (core ? 3 : 4);
     return header.pixelOffset >= headersEnd && header.pixelOffset <= size;
 }
 
 bool ReadBmpHeader(const unsigned char* data, std::size_t size, BmpHeader& header)
 {
-    if (size < BMP_INFO_SIZE + 4 || data[0] != 'B' || data[1] != 'M')
+    if (size < INFO_SIZE + 4 || data[0] != 'B' || data[1] != 'M')
         return false;
-    const std::uint32_t infoSize = LittleEndian(data + BMP_INFO_SIZE, 4);
+    const std::uint32_t infoSize = LittleEndian(data + INFO_SIZE, 4);
     header.infoSize = infoSize;
-    header.pixelOffset = LittleEndian(data + BMP_PIXEL_OFFSET, 4);
+    header.pixelOffset = LittleEndian(data + PIXEL_OFFSET, 4);
     if (!IsKnownInfoSize(infoSize))
         return false;
     if (infoSize == CORE_HEADER_SIZE && size >= CORE_BIT_COUNT + 2)
@@ -95,14 +72,54 @@ bool ReadBmpHeader(const unsigned char* data, std::size_t size, BmpHeader& heade
         header.bitCount = LittleEndian(data + CORE_BIT_COUNT, 2);
         return true;
     }
-    if (infoSize < 40 || size < BMP_COLOURS_USED + 4)
+    if (infoSize < INFO_HEADER_SIZE || size < COLOURS_USED + 4)
         return false;
-    header.width = static_cast<std::int32_t>(LittleEndian(data + BMP_WIDTH, 4));
+    header.width = static_cast<std::int32_t>(LittleEndian(data + WIDTH, 4));
     // A negative height marks rows stored top row first.
-    header.height = std::llabs(static_cast<std::int32_t>(LittleEndian(data + BMP_HEIGHT, 4)));
-    header.bitCount = LittleEndian(data + BMP_BIT_COUNT, 2);
-    header.compression = LittleEndian(data + BMP_COMPRESSION, 4);
-    header.coloursUsed = LittleEndian(data + BMP_COLOURS_USED, 4);
+    header.height = std::llabs(static_cast<std::int32_t>(LittleEndian(data + HEIGHT, 4)));
+    header.bitCount = LittleEndian(data + BIT_COUNT, 2);
+    header.compression = LittleEndian(data + COMPRESSION, 4);
+    header.coloursUsed = LittleEndian(data + COLOURS_USED, 4);
+    return true;
+}
+
+/// Where a walk through an RLE stream has got to: the pixel, and the byte read next.
+struct RleCursor
+{
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::size_t at = 0;
+};
+
+bool RunFits(const RleCursor& cursor, unsigned pixels, const BmpHeader& header)
+{
+    return cursor.y < header.height && cursor.x + pixels <= header.width;
+}
+
+// After a zero count: the end of a row, a delta, or an absolute run of code
+// pixels. False when it leaves the image.
+bool FollowEscape(const unsigned char* data, std::size_t size, const BmpHeader& header, unsigned code, RleCursor& cursor)
+{
+    if (code == 0)
+    {
+        cursor.x = 0;
+        return ++cursor.y <= header.height;
+    }
+    if (code == 2)
+    {
+        if (cursor.at + 2 > size)
+            return false;
+        cursor.x += data[cursor.at];
+        cursor.y += data[cursor.at + 1];
+        cursor.at += 2;
+        return cursor.x <= header.width && cursor.y <= header.height;
+    }
+    if (!RunFits(cursor, code, header))
+        return false;
+    cursor.x += code;
+    const std::size_t bytes = header.compression == BI_RLE4 ? (code + 1) / 2 : code;
+    // Absolute runs are padded to a whole number of 16-bit words.
+    cursor.at += bytes + (bytes & 1);
     return true;
 }
 
@@ -111,49 +128,27 @@ bool ReadBmpHeader(const unsigned char* data, std::size_t size, BmpHeader& heade
 // mark, is refused.
 bool RleStaysInside(const unsigned char* data, std::size_t size, const BmpHeader& header)
 {
-    const bool fourBit = header.compression == BI_RLE4;
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    std::size_t at = header.pixelOffset;
-    while (at + 2 <= size)
+    const unsigned END_OF_STREAM = 1;
+    RleCursor cursor;
+    cursor.at = header.pixelOffset;
+    while (cursor.at + 2 <= size)
     {
-        const unsigned count = data[at];
-        const unsigned code = data[at + 1];
-        at += 2;
+        const unsigned count = data[cursor.at];
+        const unsigned code = data[cursor.at + 1];
+        cursor.at += 2;
         if (count > 0)
         {
-            if (y >= header.height || x + count > header.width)
+            if (!RunFits(cursor, count, header))
                 return false;
-            x += count;
+            cursor.x += count;
         }
-        else if (code == 0)
-        {
-            x = 0;
-            if (++y > header.height)
-                return false;
-        }
-        else if (code == 1)
+        else if (code == END_OF_STREAM)
         {
             return true;
         }
-        else if (code == 2)
+        else if (!FollowEscape(data, size, header, code, cursor))
         {
-            if (at + 2 > size)
-                return false;
-            x += data[at];
-            y += data[at + 1];
-            at += 2;
-            if (x > header.width || y > header.height)
-                return false;
-        }
-        else
-        {
-            if (y >= header.height || x + code > header.width)
-                return false;
-            x += code;
-            const std::size_t bytes = fourBit ? (code + 1) / 2 : code;
-            // Absolute runs are padded to a whole number of 16-bit words.
-            at += bytes + (bytes & 1);
+            return false;
         }
     }
     return false;

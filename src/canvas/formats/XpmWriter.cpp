@@ -1,4 +1,4 @@
-#include "document/XpmWriter.h"
+#include "canvas/formats/XpmWriter.h"
 
 #include <cctype>
 #include <cstdio>

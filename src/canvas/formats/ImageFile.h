@@ -8,7 +8,7 @@
 namespace ImageFile
 {
 
-/// Reads the file into image. Transparent pixels come out as (255, 0, 255)
+/// Reads the file into image. Transparent pixels come out in the transparent colour
 /// whatever colour the handler picked for them, and an alpha channel that only
 /// says "transparent" or "opaque" becomes that colour too. On failure the image
 /// holds whatever the handler left. Nothing is logged.
@@ -17,7 +17,7 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type);
 /// True when the image keeps an alpha channel with values between transparent and opaque.
 bool HasPartialAlpha(const wxImage& image);
 
-/// Writes the image with (255, 0, 255) as its transparent colour, replacing
+/// Writes the image with ImageFormats' transparent colour as its own, replacing
 /// the file atomically (AtomicFile::Replace): a failed write leaves any earlier
 /// file as it was. Nothing is logged.
 bool Write(wxImage& image, const wxString& path, wxBitmapType type);

@@ -1,7 +1,8 @@
-#include "app/UserPrompts.h"
+#include "canvas/UserPrompts.h"
 
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 
 namespace {
 
@@ -22,6 +23,11 @@ wxColour UserPrompts::ChooseColour(wxWindow* parent, const wxColour& initial)
     wxColourData data;
     data.SetChooseFull(true);
     return wxGetColourFromUser(parent, initial, wxEmptyString, &data);
+}
+
+void UserPrompts::ShowError(const wxString& message, const wxString& caption)
+{
+    wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
 }
 
 UserPrompts& UserPrompts::Get()

@@ -1,7 +1,9 @@
-#include "canvas/ImageFile.h"
+#include "canvas/formats/ImageFile.h"
 
 #include "canvas/formats/AtomicFile.h"
+#include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/HeaderCheck.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -18,10 +20,9 @@
 
 namespace {
 
-const wxFileOffset MAX_FILE_BYTES = 512 << 20;
-const unsigned char TRANSPARENT_RED = 255;
-const unsigned char TRANSPARENT_GREEN = 0;
-const unsigned char TRANSPARENT_BLUE = 255;
+using ImageFormats::TRANSPARENT_BLUE;
+using ImageFormats::TRANSPARENT_GREEN;
+using ImageFormats::TRANSPARENT_RED;
 
 size_t PixelCount(const wxImage& image)
 {
@@ -112,45 +113,35 @@ void FoldBinaryAlpha(wxImage& image)
     image.ClearAlpha();
 }
 
-unsigned LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int size)
+std::uint32_t Field(const std::vector<unsigned char>& bytes, size_t at, int size)
 {
-    unsigned value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
-
-void StoreLittleEndian(std::vector<unsigned char>& bytes, size_t at, unsigned value)
-{
-    for (int i = 0; i < 4; ++i, value >>= 8)
-        bytes[at + i] = static_cast<unsigned char>(value & 0xFF);
+    return BmpLayout::LittleEndian(bytes.data() + at, size);
 }
 
 void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
 {
-    const size_t infoSize = LittleEndian(bytes, 14, 4);
-    const size_t used = LittleEndian(bytes, 46, 4);
-    const size_t paletteEnd = 14 + infoSize + used * 4;
+    const size_t used = Field(bytes, BmpLayout::COLOURS_USED, 4);
+    const size_t paletteEnd = BmpLayout::INFO_SIZE + Field(bytes, BmpLayout::INFO_SIZE, 4) + used * 4;
     if (bitCount < 1 || bitCount > 8 || used == 0 || used >= (1u << bitCount) || paletteEnd > bytes.size())
         return;
     const unsigned padding = ((1u << bitCount) - static_cast<unsigned>(used)) * 4;
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(paletteEnd), padding, 0);
-    StoreLittleEndian(bytes, 46, 1u << bitCount);
-    const unsigned pixelsAt = LittleEndian(bytes, 10, 4);
+    BmpLayout::StoreLittleEndian32(&bytes[BmpLayout::COLOURS_USED], 1u << bitCount);
+    const std::uint32_t pixelsAt = Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
     if (pixelsAt >= paletteEnd)
-        StoreLittleEndian(bytes, 10, pixelsAt + padding);
+        BmpLayout::StoreLittleEndian32(&bytes[BmpLayout::PIXEL_OFFSET], pixelsAt + padding);
 }
 
 // The plainest and commonest BMP, 24 bits a pixel without compression, is
 // decoded here: the toolkit's decoder takes several times as long, a byte at a
 // time. The header has been checked, so every row lies within the file.
-bool DecodePlainBmp(const std::vector<unsigned char>& bytes, wxImage& image)
+void DecodePlainBmp(const std::vector<unsigned char>& bytes, wxImage& image)
 {
-    const int width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
-    const std::int32_t storedHeight = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+    const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
+    const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
     const int height = storedHeight < 0 ? -storedHeight : storedHeight;
     const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    const unsigned char* rows = bytes.data() + LittleEndian(bytes, 10, 4);
+    const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
     image.Create(width, height, false);
     unsigned char* out = image.GetData();
     for (int y = 0; y < height; ++y)
@@ -164,7 +155,6 @@ bool DecodePlainBmp(const std::vector<unsigned char>& bytes, wxImage& image)
             out[2] = in[0];
         }
     }
-    return true;
 }
 
 // Two faults of the toolkit's BMP reader are put right from the file's header:
@@ -179,7 +169,7 @@ bool LoadBmp(wxImage& image, const wxString& path)
 {
     wxFile file(path);
     const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
-    if (length < 0 || length > MAX_FILE_BYTES)
+    if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
         return false;
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -188,18 +178,21 @@ bool LoadBmp(wxImage& image, const wxString& path)
     if (!HeaderCheck::BmpIsSafe(bytes.data(), bytes.size()))
         return false;
     // The old OS/2 header has neither a palette count nor compression.
-    const bool infoHeader = bytes.size() >= 54 && LittleEndian(bytes, 14, 4) >= 40;
-    const unsigned bitCount = infoHeader ? LittleEndian(bytes, 28, 2) : 0;
-    const unsigned compression = infoHeader ? LittleEndian(bytes, 30, 4) : 0;
-    const unsigned BI_RGB = 0;
-    if (infoHeader && bitCount == 24 && compression == BI_RGB)
-        return DecodePlainBmp(bytes, image);
+    const bool infoHeader = bytes.size() >= BmpLayout::INFO_HEADER_END &&
+                            Field(bytes, BmpLayout::INFO_SIZE, 4) >= BmpLayout::INFO_HEADER_SIZE;
+    const unsigned bitCount = infoHeader ? Field(bytes, BmpLayout::BIT_COUNT, 2) : 0;
+    const unsigned compression = infoHeader ? Field(bytes, BmpLayout::COMPRESSION, 4) : BmpLayout::BI_RGB;
+    if (infoHeader && bitCount == 24 && compression == BmpLayout::BI_RGB)
+    {
+        DecodePlainBmp(bytes, image);
+        return true;
+    }
     if (infoHeader)
         PadShortPalette(bytes, bitCount);
     wxMemoryInputStream in(bytes.data(), bytes.size());
     if (!image.LoadFile(in, wxBITMAP_TYPE_BMP))
         return false;
-    if (image.HasAlpha() && infoHeader && bitCount == 32 && compression == BI_RGB)
+    if (image.HasAlpha() && infoHeader && bitCount == 32 && compression == BmpLayout::BI_RGB)
         image.ClearAlpha();
     return true;
 }

@@ -7,7 +7,7 @@
 /// Reads XPM text the way X11 programs do: any number of characters per
 /// pixel, colours by the visual key (c, then g, g4, m; s only alone), values
 /// in #RGB to #RRRRGGGGBBBB or as X11 colour names, "None" as transparent,
-/// which comes out as (255, 0, 255). Refuses, without reading past the text,
+/// which comes out in the transparent colour. Refuses, without reading past the text,
 /// anything malformed.
 bool ReadXpm(const std::string& text, wxImage& image);
 

@@ -1,16 +1,15 @@
-#include "app/XpmFileHandler.h"
+#include "canvas/formats/XpmFileHandler.h"
 
-#include "document/XpmReader.h"
-#include "document/XpmWriter.h"
+#include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/XpmReader.h"
+#include "canvas/formats/XpmWriter.h"
 
 #include <wx/filename.h>
-
 #include <wx/stream.h>
 
 namespace {
 
-// Larger inputs are not XPM images anyone made by hand or tool.
-constexpr size_t MAX_TEXT = 512u << 20;
+constexpr size_t MAX_TEXT = ImageFormats::MAX_FILE_BYTES;
 
 } // namespace
 

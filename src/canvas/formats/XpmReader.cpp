@@ -1,6 +1,7 @@
-#include "document/XpmReader.h"
+#include "canvas/formats/XpmReader.h"
 
 #include "canvas/formats/HeaderCheck.h"
+#include "canvas/formats/ImageFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,7 @@ struct NamedColour
 };
 
 const NamedColour X11_COLOURS[] = {
-#include "resources/x11colours.inc"
+#include "canvas/formats/X11Colours.inc"
 };
 
 /// The C strings of the file, in order, outside comments, as views into the text.
@@ -138,15 +139,24 @@ bool ColourOfLine(const std::string& definition, Colour& colour)
     colour.transparent = EqualsNoCase(value, "none");
     if (colour.transparent)
     {
-        colour.rgb[0] = 255;
-        colour.rgb[1] = 0;
-        colour.rgb[2] = 255;
+        colour.rgb[0] = ImageFormats::TRANSPARENT_RED;
+        colour.rgb[1] = ImageFormats::TRANSPARENT_GREEN;
+        colour.rgb[2] = ImageFormats::TRANSPARENT_BLUE;
         return true;
     }
     return ParseX11Colour(value, colour.rgb);
 }
 
-bool ParseHeader(const std::string& values, int& width, int& height, int& colours, int& perPixel)
+/// The values line: the image's size, its number of colours and of characters per pixel.
+struct Header
+{
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int perPixel = 0;
+};
+
+bool ParseHeader(const std::string& values, Header& header)
 {
     std::istringstream in(values);
     long long w = 0, h = 0, n = 0, cpp = 0;
@@ -154,10 +164,41 @@ bool ParseHeader(const std::string& values, int& width, int& height, int& colour
         return false;
     if (w < 1 || h < 1 || n < 1 || cpp < 1 || cpp > 31 || !HeaderCheck::SaneSize(w, h) || n > HeaderCheck::MAX_PIXELS)
         return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    colours = static_cast<int>(n);
-    perPixel = static_cast<int>(cpp);
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    header.colours = static_cast<int>(n);
+    header.perPixel = static_cast<int>(cpp);
+    return true;
+}
+
+// Every row is checked before the image is made, so a header that claims a
+// huge image over short rows costs no allocation.
+bool HasLinesFor(const std::vector<std::string_view>& strings, const Header& header)
+{
+    if (strings.size() < 1 + static_cast<size_t>(header.colours) + static_cast<size_t>(header.height))
+        return false;
+    for (int y = 0; y < header.height; ++y)
+    {
+        if (strings[1 + header.colours + y].size() < static_cast<size_t>(header.width) * header.perPixel)
+            return false;
+    }
+    return true;
+}
+
+/// The colour of each key; false at the first line that gives none.
+bool ReadColourTable(const std::vector<std::string_view>& strings, const Header& header,
+                     std::unordered_map<std::string, Colour>& table, bool& anyTransparent)
+{
+    for (int i = 0; i < header.colours; ++i)
+    {
+        const std::string_view line = strings[1 + i];
+        Colour colour;
+        if (line.size() < static_cast<size_t>(header.perPixel) ||
+            !ColourOfLine(std::string(line.substr(header.perPixel)), colour))
+            return false;
+        anyTransparent = anyTransparent || colour.transparent;
+        table.emplace(line.substr(0, header.perPixel), colour);
+    }
     return true;
 }
 
@@ -245,39 +286,22 @@ bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
 bool ReadXpm(const std::string& text, wxImage& image)
 {
     const std::vector<std::string_view> strings = QuotedStrings(text);
-    int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (strings.empty() || !ParseHeader(std::string(strings[0]), width, height, colours, perPixel))
+    Header header;
+    if (strings.empty() || !ParseHeader(std::string(strings[0]), header) || !HasLinesFor(strings, header))
         return false;
-    if (strings.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
-        return false;
-
-    // Every row is checked before the image is made, so a header that claims a
-    // huge image over short rows costs no allocation.
-    for (int y = 0; y < height; ++y)
-    {
-        if (strings[1 + colours + y].size() < static_cast<size_t>(width) * perPixel)
-            return false;
-    }
-
     std::unordered_map<std::string, Colour> table;
     bool anyTransparent = false;
-    for (int i = 0; i < colours; ++i)
-    {
-        const std::string_view line = strings[1 + i];
-        Colour colour;
-        if (line.size() < static_cast<size_t>(perPixel) || !ColourOfLine(std::string(line.substr(perPixel)), colour))
-            return false;
-        anyTransparent = anyTransparent || colour.transparent;
-        table.emplace(line.substr(0, perPixel), colour);
-    }
+    if (!ReadColourTable(strings, header, table, anyTransparent))
+        return false;
 
-    wxImage result(width, height, false);
-    const bool read = perPixel <= MAX_PACKED_KEY ? ReadPixels(PackedTable(table), strings, colours, perPixel, result)
-                                                 : ReadPixels(table, strings, colours, perPixel, result);
+    wxImage result(header.width, header.height, false);
+    const bool read = header.perPixel <= MAX_PACKED_KEY
+                          ? ReadPixels(PackedTable(table), strings, header.colours, header.perPixel, result)
+                          : ReadPixels(table, strings, header.colours, header.perPixel, result);
     if (!read)
         return false;
     if (anyTransparent)
-        result.SetMaskColour(255, 0, 255);
+        result.SetMaskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE);
     image = result;
     return true;
 }

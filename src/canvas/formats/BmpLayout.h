@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/// Where a BMP file keeps the fields the editor reads: the 14-byte file header,
+/// then the information header, whose first field is its own size.
+namespace BmpLayout
+{
+
+constexpr std::size_t PIXEL_OFFSET = 10;
+constexpr std::size_t INFO_SIZE = 14;
+constexpr std::size_t WIDTH = 18;
+constexpr std::size_t HEIGHT = 22;
+constexpr std::size_t BIT_COUNT = 28;
+constexpr std::size_t COMPRESSION = 30;
+constexpr std::size_t COLOURS_USED = 46;
+/// The smallest information header with all of the fields above.
+constexpr std::uint32_t INFO_HEADER_SIZE = 40;
+constexpr std::size_t INFO_HEADER_END = INFO_SIZE + INFO_HEADER_SIZE;
+
+// The old OS/2 header keeps 16-bit sizes, at other offsets, and has neither a
+// palette count nor compression.
+constexpr std::uint32_t CORE_HEADER_SIZE = 12;
+constexpr std::size_t CORE_WIDTH = 18;
+constexpr std::size_t CORE_HEIGHT = 20;
+constexpr std::size_t CORE_BIT_COUNT = 24;
+
+constexpr unsigned BI_RGB = 0;
+constexpr unsigned BI_RLE8 = 1;
+constexpr unsigned BI_RLE4 = 2;
+constexpr unsigned BI_BITFIELDS = 3;
+
+inline std::uint32_t LittleEndian(const unsigned char* at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+inline void StoreLittleEndian32(unsigned char* at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i, value >>= 8)
+        at[i] = static_cast<unsigned char>(value & 0xFF);
+}
+
+} // namespace BmpLayout

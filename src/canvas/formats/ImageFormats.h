@@ -1,0 +1,33 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+/// The file formats the editor reads and writes, and what they share.
+namespace ImageFormats
+{
+
+/// The colour of transparent cells, in the view and in every file read or written.
+constexpr unsigned char TRANSPARENT_RED = 255;
+constexpr unsigned char TRANSPARENT_GREEN = 0;
+constexpr unsigned char TRANSPARENT_BLUE = 255;
+
+/// Larger files are not images anyone made by hand or with a tool; they are read no further.
+constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(512) << 20;
+
+/// Registers the image handlers that every load and save of the process goes through.
+void RegisterImageHandlers();
+
+} // namespace ImageFormats
+
+/// The file-type filter of the Open and Save As dialogs, XPM first.
+wxString ImageFileFilter();
+
+/// The extension, with its dot, of the file type the dialogs' filter offers at
+/// that index; "" for an index it does not have.
+wxString ExtensionOfFilter(int index);
+
+/// BMP or PNG by the file name's extension (any letter case); everything else is XPM.
+wxBitmapType ImageTypeFromExtension(const wxString& path);
