@@ -44,10 +44,7 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
     SetCursor(m_pencilCursor);
     m_settings.LoadFromConfig(&m_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
-    m_backBuffer.reset(new wxBitmap(300, 400));
-    m_bufferDC.SelectObject(*m_backBuffer);
-    m_painter.reset(new Painter(&m_bufferDC));
-    Redraw();
+    ReplaceBackBuffer(wxSize(300, 400));
 }
 
 ImageCanvas::~ImageCanvas()
@@ -176,7 +173,7 @@ void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
     // A bitmap needs at least one pixel each way, even for a window squeezed flat.
     m_backBuffer.reset(new wxBitmap(std::max(1, size.x), std::max(1, size.y)));
     m_bufferDC.SelectObject(*m_backBuffer);
-    m_painter->SetDC(&m_bufferDC);
+    m_painter.reset(new Painter(&m_bufferDC));
     Redraw();
 }
 
