@@ -49,6 +49,8 @@ public:
     /// Lets the user replace a colour through the colour dialog.
     void ChooseColour(wxColour& target);
 
+    /// The back buffer only grows: a window that shrinks and grows again within it costs no new one.
+    wxSize GetBackBufferSize() const { return m_backBuffer->GetSize(); }
     const wxColour& GetPrimaryColour() const { return m_primaryColour; }
     const wxColour& GetSecondaryColour() const { return m_secondaryColour; }
 

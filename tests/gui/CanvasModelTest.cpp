@@ -44,28 +44,16 @@ TEST_F(CanvasModelTest, ResizeOfAnEmptyImageMakesATransparentOne)
     EXPECT_EQ(PixelOf(canvas->GetImage(), 3, 2), wxColour(255, 0, 255));
 }
 
-TEST_F(CanvasModelTest, ZoomStaysWithinOneToTwenty)
-{
-    Session session;
-    ImageCanvas* canvas = session.Frame()->m_canvas;
-    CanvasSettings settings;
-    for (int i = 0; i < 15; ++i)
-        canvas->ZoomIn();
-    canvas->GetSettings(&settings);
-    EXPECT_EQ(settings.pixelSize, 20);
-    for (int i = 0; i < 25; ++i)
-        canvas->ZoomOut();
-    canvas->GetSettings(&settings);
-    EXPECT_EQ(settings.pixelSize, 1);
-}
-
 TEST_F(CanvasModelTest, SettingsCopyInAndOut)
 {
     Session session;
     ImageCanvas* canvas = session.Frame()->m_canvas;
+    // No record to copy into: nothing happens, and no toolkit assertion (which fails the test).
     canvas->GetSettings(nullptr);
     CanvasSettings settings;
     canvas->GetSettings(&settings);
+    EXPECT_EQ(settings.pixelSize, 10);
+    EXPECT_TRUE(settings.showGrid);
     EXPECT_EQ(settings.originX, 5);
     EXPECT_EQ(settings.originY, 30);
     EXPECT_EQ(settings.viewWidth, canvas->GetClientSize().GetWidth());

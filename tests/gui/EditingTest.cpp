@@ -9,6 +9,8 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <functional>
+
 namespace {
 
 /// What the window shows now, read back from the screen.
@@ -144,14 +146,23 @@ TEST_F(EditingTest, APaintedCellShowsAtOnceWithItsGrid)
     EXPECT_EQ(PixelOf(shown, 5 + 25, 30 + 20), *wxBLACK) << "grid line below, from the next cell";
 }
 
-TEST_F(EditingTest, EmptyImageIgnoresMouseAndKeys)
+// Without an image the mouse paints nothing, while the keys still set the
+// view's settings and the primary colour for the next image.
+TEST_F(EditingTest, EmptyImageIgnoresTheMouseWhileKeysSetTheView)
 {
     canvas->GetImage() = wxImage();
     Mouse(wxEVT_LEFT_DOWN, 5, 30);
     Mouse(wxEVT_MOTION, 5, 30, true);
     canvas->SetPixel(0, 0, *wxRED);
-    for (int key : {'g', 'i', 'o', 't'})
+    EXPECT_FALSE(canvas->IsModified());
+    EXPECT_FALSE(canvas->GetImage().IsOk());
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell") << "no change mark";
+
+    for (int key : {'g', 'i', 'i', 'o', 't'})
         Key(key);
+    EXPECT_FALSE(Grid());
+    EXPECT_EQ(PixelSize(), 11);
+    EXPECT_EQ(canvas->GetPrimaryColour(), wxColour(255, 0, 255));
     EXPECT_FALSE(canvas->IsModified());
     EXPECT_FALSE(canvas->GetImage().IsOk());
 }
@@ -181,14 +192,28 @@ TEST_F(EditingTest, KeysFollowTheKeyTable)
     EXPECT_FALSE(canvas->IsModified());
 }
 
-TEST_F(EditingTest, ZoomKeysStopAtTheirLimits)
+// Each step starts where the one before it stopped.
+TEST_F(EditingTest, ZoomStopsAtOneAndTwentyByKeyOrCall)
 {
-    for (int i = 0; i < 15; ++i)
-        Key('i');
-    EXPECT_EQ(PixelSize(), 20);
-    for (int i = 0; i < 30; ++i)
-        Key('O');
-    EXPECT_EQ(PixelSize(), 1);
+    const struct
+    {
+        const char* how;
+        std::function<void()> zoom;
+        int times;
+        int pixelSize;
+    } steps[] = {
+        {"I key", [this] { Key('I'); }, 15, 20},
+        {"ZoomIn", [this] { canvas->ZoomIn(); }, 3, 20},
+        {"o key", [this] { Key('o'); }, 30, 1},
+        {"ZoomOut", [this] { canvas->ZoomOut(); }, 3, 1},
+        {"i key", [this] { Key('i'); }, 1, 2},
+    };
+    for (const auto& step : steps)
+    {
+        for (int i = 0; i < step.times; ++i)
+            step.zoom();
+        EXPECT_EQ(PixelSize(), step.pixelSize) << step.how;
+    }
 }
 
 TEST_F(EditingTest, TMakesThePrimaryColourTransparent)
@@ -220,21 +245,31 @@ TEST_F(EditingTest, ColourKeysAskForAColourAndCancelKeepsIt)
 
 TEST_F(EditingTest, BackBufferGrowsOnlyWhenTheWindowOutgrowsIt)
 {
-    CanvasSettings settings;
     frame->SetClientSize(900, 700);
     Settle();
-    canvas->GetSettings(&settings);
-    EXPECT_EQ(settings.viewWidth, canvas->GetSize().x);
-    EXPECT_EQ(settings.viewHeight, canvas->GetSize().y);
+    const wxSize grown = canvas->GetBackBufferSize();
+    EXPECT_GE(grown.x, canvas->GetSize().x);
+    EXPECT_GE(grown.y, canvas->GetSize().y);
     EXPECT_TRUE(ShowsSoon(canvas, wxPoint(5 + 240, 30 + 240), *wxBLACK)) << "the view is drawn after growing";
 
-    for (const wxSize size : {wxSize(300, 200), wxSize(1, 1), wxSize(1200, 900)})
+    const struct
     {
-        frame->SetClientSize(size);
+        wxSize client;
+        bool grows;
+    } steps[] = {{wxSize(300, 200), false}, {wxSize(1, 1), false}, {wxSize(900, 700), false}, {wxSize(1200, 900), true}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.client.x);
+        const wxSize before = canvas->GetBackBufferSize();
+        frame->SetClientSize(step.client);
         Settle();
+        CanvasSettings settings;
         canvas->GetSettings(&settings);
-        EXPECT_EQ(settings.viewWidth, canvas->GetSize().x);
-        canvas->Redraw();
+        EXPECT_EQ(wxSize(settings.viewWidth, settings.viewHeight), canvas->GetSize()) << "the view follows the window";
+        if (step.grows)
+            EXPECT_EQ(canvas->GetBackBufferSize(), canvas->GetSize());
+        else
+            EXPECT_EQ(canvas->GetBackBufferSize(), before);
     }
 }
 

@@ -6,18 +6,6 @@
 
 #include <unistd.h>
 
-TempDir::TempDir()
-{
-    m_path = wxFileName::CreateTempFileName("pixwell-test");
-    wxRemoveFile(m_path);
-    wxMkdir(m_path);
-}
-
-TempDir::~TempDir()
-{
-    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
-}
-
 wxImage EveryKindOfPixel()
 {
     wxImage image(9, 7);

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <wx/colour.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/string.h>
-
-/// A folder of its own for one test's files, removed afterwards.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    wxString Path(const wxString& name) const { return m_path + "/" + name; }
-
-private:
-    wxString m_path;
-};
 
 /// A small picture with every kind of pixel: many colours, black, white, the
 /// transparent (255, 0, 255) and a near-magenta that must stay opaque.

@@ -21,6 +21,7 @@ enum class State
     YesSaves,
     YesSaveFails,
     YesUntitledCancelled,
+    YesUntitledSavesAs,
     No,
     Cancel
 };
@@ -35,7 +36,8 @@ const char* Name(Caller caller)
 
 const char* Name(State state)
 {
-    static const char* const names[] = {"Unmodified", "YesSaves", "YesSaveFails", "YesUntitledCancelled", "No", "Cancel"};
+    static const char* const names[] = {"Unmodified", "YesSaves", "YesSaveFails", "YesUntitledCancelled", "YesUntitledSavesAs", "No",
+                                         "Cancel"};
     return names[static_cast<int>(state)];
 }
 
@@ -59,7 +61,8 @@ void GuardTest::Run(Caller caller, State state)
 
     Session session;
     MainFrame* frame = session.Frame();
-    if (state != State::YesUntitledCancelled)
+    const bool untitled = state == State::YesUntitledCancelled || state == State::YesUntitledSavesAs;
+    if (!untitled)
         frame->OpenDocument(document);
     frame->AddRecentFile(other);
     if (state == State::YesSaveFails)
@@ -69,7 +72,9 @@ void GuardTest::Run(Caller caller, State state)
     const wxString fileBefore = frame->m_fileName;
 
     const bool asked = state != State::Unmodified;
-    const bool goesOn = state == State::Unmodified || state == State::YesSaves || state == State::No;
+    const bool goesOn =
+        state == State::Unmodified || state == State::YesSaves || state == State::YesUntitledSavesAs || state == State::No;
+    const wxString savedAs = dir.Path("saved.png");
     {
         DialogScript script;
         if (asked)
@@ -81,6 +86,8 @@ void GuardTest::Run(Caller caller, State state)
             script.Expect(ExpectMessage("Error saving image.", "Pixwell", wxOK | wxICON_ERROR));
         if (state == State::YesUntitledCancelled)
             prompts.files.push_back({wxID_CANCEL, ""});
+        if (state == State::YesUntitledSavesAs)
+            prompts.files.push_back({wxID_OK, savedAs});
         if (goesOn && caller == Caller::New)
             script.Expect(wxExpectModal<wxTextEntryDialog>("5x4"));
         if (goesOn && caller == Caller::Open)
@@ -100,9 +107,11 @@ void GuardTest::Run(Caller caller, State state)
 
     const bool closesWindow = caller == Caller::WindowClose || caller == Caller::Exit;
     EXPECT_EQ(session.FrameAlive(), !(goesOn && closesWindow));
-    if (state == State::YesSaves)
+    if (state == State::YesSaves || state == State::YesUntitledSavesAs)
     {
-        EXPECT_EQ(PixelOf(wxImage(document), 1, 1), *wxRED) << "the changes were saved first";
+        const wxString saved = state == State::YesSaves ? document : savedAs;
+        EXPECT_EQ(PixelOf(wxImage(saved), 1, 1), *wxRED) << "the changes were saved first";
+        wxRemoveFile(savedAs);
     }
     if (!session.FrameAlive())
         return;
@@ -143,7 +152,7 @@ TEST_F(GuardTest, EveryCallerHonoursEveryAnswer)
 {
     for (Caller caller : {Caller::Close, Caller::New, Caller::Open, Caller::Recent, Caller::WindowClose, Caller::Exit})
         for (State state : {State::Unmodified, State::YesSaves, State::YesSaveFails, State::YesUntitledCancelled,
-                            State::No, State::Cancel})
+                            State::YesUntitledSavesAs, State::No, State::Cancel})
             Run(caller, state);
 }
 

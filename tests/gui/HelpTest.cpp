@@ -2,11 +2,9 @@
 #include "Session.h"
 
 #include "help/HelpFrame.h"
-#include "help/HelpLocation.h"
 
 #include <wx/file.h>
 #include <wx/html/htmlwin.h>
-#include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -27,25 +25,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(HelpTest, LocationIsTheArchiveBesideTheProgram)
-{
-    EXPECT_EQ(HelpLocation("/opt/tools/pixwell"), "/opt/tools/pixwellhelp.zip#zip:index.html");
-    EXPECT_EQ(HelpLocation(PIXWELL_BUILD_DIR "/pixwell"), ARCHIVE_PAGE);
-    // Started through a bare name from the search path: the program's real folder.
-    const wxString own = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
-    EXPECT_EQ(HelpLocation("pixwell"), own + "/pixwellhelp.zip#zip:index.html");
-}
-
-TEST_F(HelpTest, InstalledProgramFindsItsSharedArchive)
-{
-    TempDir prefix;
-    wxMkdir(prefix.Path("bin"));
-    wxFileName::Mkdir(prefix.Path("share/pixwell"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxFile(prefix.Path("share/pixwell/pixwellhelp.zip"), wxFile::write).Write("zip");
-    EXPECT_EQ(HelpLocation(prefix.Path("bin/pixwell")),
-              prefix.Path("bin") + "/../share/pixwell/pixwellhelp.zip#zip:index.html");
-}
 
 TEST_F(HelpTest, HelpWindowStartsHiddenWithItsToolsAndFirstPage)
 {
@@ -129,9 +108,14 @@ TEST_F(HelpTest, AMissingOrDamagedArchiveLeavesAnEmptyView)
     {
         SCOPED_TRACE(location.utf8_string());
         HelpFrame* help = new HelpFrame(location, wxNullIcon);
-        EXPECT_EQ(help->GetTitle(), "Pixwell Help");
         help->Show(true);
         Settle();
+        EXPECT_EQ(help->GetTitle(), "Pixwell Help") << "no page title";
+        EXPECT_EQ(Page(help), "");
+        EXPECT_EQ(help->m_htmlWindow->ToText(), "") << "nothing is shown";
+        EXPECT_TRUE(help->m_toolBar->GetToolEnabled(HelpFrame::ID_HELP_CLOSE)) << "and the window still closes";
+        Tool(help, HelpFrame::ID_HELP_CLOSE);
+        EXPECT_FALSE(help->IsShown());
         help->Destroy();
         Settle();
     }

@@ -216,6 +216,35 @@ TEST_F(ImageFileTest, OpaqueThirtyTwoBitBmpLoadsOpaque)
     EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 0), wxColour(255, 0, 255));
 }
 
+// With bit fields, the fourth byte is alpha when the header's alpha mask says
+// so: that channel is real and kept, as in a PNG.
+TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
+{
+    const wxString path = dir.Path("soft.bmp");
+    // A 2 × 1 bitmap with a 108-byte header: bit fields, masks for red, green, blue and alpha.
+    std::vector<unsigned char> bmp = {'B', 'M', 130, 0, 0, 0, 0, 0, 0, 0, 122, 0, 0, 0, 108, 0, 0, 0, 2, 0, 0, 0,
+                                      1, 0, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 8, 0, 0, 0};
+    bmp.resize(14 + 40, 0);
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        for (int i = 0; i < 4; ++i)
+            bmp.push_back(static_cast<unsigned char>(mask >> (8 * i)));
+    bmp.resize(14 + 108, 0);
+    for (const unsigned char byte : {0x30, 0x20, 0x10, 0x80, 0x00, 0x00, 0xFF, 0xFF})
+        bmp.push_back(byte);
+    wxFile(path, wxFile::write).Write(bmp.data(), bmp.size());
+    {
+        DialogScript script;
+        script.Expect(ExpectMessage("Image has alpha support!", "Message", wxOK | wxICON_INFORMATION));
+        ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_BMP));
+    }
+    const wxImage& image = canvas->GetImage();
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(PixelOf(image, 0, 0), wxColour(0x10, 0x20, 0x30));
+    EXPECT_EQ(image.GetAlpha(0, 0), 0x80);
+    EXPECT_EQ(PixelOf(image, 1, 0), wxColour(0xFF, 0, 0));
+    EXPECT_EQ(image.GetAlpha(1, 0), 0xFF);
+}
+
 TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
     const wxString path = dir.Path("precious.png");

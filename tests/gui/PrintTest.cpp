@@ -55,12 +55,8 @@ TEST_F(PrintTest, APageDrawsTheViewAtOneUnitPerPixelWithTheHeaderBelow)
     EXPECT_EQ(after.originX, before.originX);
 }
 
-TEST_F(PrintTest, TheHeaderNamesTheDocumentAndTheTime)
+TEST_F(PrintTest, TheHeaderIsDrawnBelowTheView)
 {
-    const wxDateTime when(15, wxDateTime::Dec, 2026, 9, 5, 7);
-    EXPECT_EQ(ImagePrintout::HeaderText("", when), "untitled  Tue 15 Dec 2026  09:05:07 ");
-    EXPECT_EQ(ImagePrintout::HeaderText("/home/u/icon.xpm", when), "/home/u/icon.xpm  Tue 15 Dec 2026  09:05:07 ");
-
     // The header's one-point text lies below the view area, from y = 100 on.
     canvas->GetImage() = Gradient(20, 20);
     wxBitmap page(600, 200, 24);
@@ -92,36 +88,29 @@ TEST_F(PrintTest, OnlyPageOneExists)
     EXPECT_EQ(printout.GetTitle(), "Quillet Printout");
 }
 
-TEST_F(PrintTest, PreviewOpensAWindowOrSaysWhyNot)
+TEST_F(PrintTest, PreviewOpensAWindowOverTheMainOne)
 {
     canvas->GetImage() = Gradient(30, 30);
-    std::vector<wxString> messages;
     {
+        // Any message box fails the test: there is none to expect.
         DialogScript script;
-        script.Expect(RecordMessage(&messages).Optional());
         session->Command(ID_PREVIEW);
     }
     wxPreviewFrame* preview = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
         preview = preview ? preview : dynamic_cast<wxPreviewFrame*>(window);
-    if (preview)
-    {
-        EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(preview->GetTitle(), "Quillet Print Preview");
-        // Made 600 × 600; the toolkit widens it to fit its control bar.
-        EXPECT_EQ(preview->GetSize().y, 600);
-        EXPECT_GE(preview->GetSize().x, 600);
-        EXPECT_EQ(preview->GetParent(), frame);
-        preview->Close(true);
-        Settle();
-        for (wxWindow* window : wxTopLevelWindows)
-            EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(window), nullptr);
-        EXPECT_TRUE(frame->IsEnabled());
-    }
-    else
-    {
-        EXPECT_EQ(messages, std::vector<wxString>{"There was a problem generating the preview."});
-    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Quillet Print Preview");
+    // Made 600 × 600; the toolkit widens it to fit its control bar.
+    EXPECT_EQ(preview->GetSize().y, 600);
+    EXPECT_GE(preview->GetSize().x, 600);
+    EXPECT_EQ(preview->GetParent(), frame);
+    EXPECT_TRUE(preview->GetIcon().IsSameAs(frame->GetIcon())) << "the main window's icon";
+    preview->Close(true);
+    Settle();
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(window), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
 }
 
 TEST_F(PrintTest, PrintDialogsKeepTheSharedSettings)

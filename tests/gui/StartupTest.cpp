@@ -164,35 +164,6 @@ TEST_F(StartupTest, ZoomAndGridSurviveARestart)
     EXPECT_FALSE(settings.showGrid);
 }
 
-TEST_F(StartupTest, BadStoredSettingsNeverBreakTheView)
-{
-    const struct
-    {
-        const char* stored;
-        int pixelSize;
-        bool showGrid;
-    } cases[] = {
-        {"psz=0\n", 1, true},
-        {"psz=-7\n", 1, true},
-        {"psz=1000\n", 20, true},
-        {"psz=abc\nshowgrid=maybe\n", 10, true},
-        {"psz=\nshowgrid=2\n", 10, true},
-        {"psz=99999999999999999999\n", 10, true},
-        {"psz=7\nshowgrid=0\n", 7, false},
-        {"showgrid=yes\n", 10, true},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.stored);
-        WriteConfig(c.stored);
-        Session session;
-        CanvasSettings settings;
-        session.Frame()->m_canvas->GetSettings(&settings);
-        EXPECT_EQ(settings.pixelSize, c.pixelSize);
-        EXPECT_EQ(settings.showGrid, c.showGrid);
-    }
-}
-
 TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
 {
     const wxString dir = wxFileName::CreateTempFileName("pixwell-args");

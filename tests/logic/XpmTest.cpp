@@ -1,7 +1,10 @@
+#include "canvas/formats/XpmFileHandler.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/mstream.h>
 
 namespace {
 
@@ -93,4 +96,75 @@ TEST(XpmTest, WrittenTextReadsBackIdentically)
     ASSERT_TRUE(ReadXpm(text, back));
     ASSERT_EQ(back.GetSize(), image.GetSize());
     EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 300 * 2 * 3));
+}
+
+// What other programs put into XPM files besides the image, read as X11 reads it.
+TEST(XpmTest, HeaderExtrasCommentsAndSymbolicLinesAreRead)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> pixels;
+    } cases[] = {
+        {"hotspot and extensions", "/* XPM */ static char *x[] = {\"2 1 1 1 0 0 XPMEXT\", \"a c #102030\", \"aa\","
+                                   "\"XPMEXT author someone\", \"XPMENDEXT\"};",
+         {"#102030", "#102030"}},
+        {"a quote inside a comment", "/* XPM */ static char *x[] = { /* the \"size\" line: */ \"2 1 2 1\","
+                                     "/* \"a\" is \"red\" */ \"a c red\", \"b c blue\", \"ab\" };",
+         {"#FF0000", "#0000FF"}},
+        {"s only, alone on its line", Xpm("2 1 2 1", {"a s red", "b s None", "ab"}), {"#FF0000", "None"}},
+        {"s beside c", Xpm("1 1 1 1", {"a s red c blue", "a"}), {"#0000FF"}},
+        {"three characters per pixel", Xpm("3 1 2 3", {"a.b c #010203", "b.a c None", "a.bb.aa.b"}),
+         {"#010203", "None", "#010203"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxImage image;
+        ASSERT_TRUE(ReadXpm(c.text, image));
+        ASSERT_EQ(image.GetSize(), wxSize(static_cast<int>(c.pixels.size()), 1));
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            char rgb[8];
+            snprintf(rgb, sizeof rgb, "#%02X%02X%02X", image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0));
+            const bool transparent = image.HasMask() && std::string(rgb) == "#FF00FF";
+            EXPECT_EQ(transparent ? "None" : rgb, c.pixels[x]) << x;
+        }
+    }
+}
+
+TEST(XpmTest, MoreColoursThanTwoCharactersHoldTakeThree)
+{
+    // 9000 colours: more than the 92 × 92 keys of two characters.
+    wxImage image(100, 90);
+    for (int i = 0; i < 9000; ++i)
+        image.SetRGB(i % 100, i / 100, i & 255, i >> 8, 99);
+    const std::string text = WriteXpm(image, "many");
+    EXPECT_NE(text.find("\"100 90 9000 3\""), std::string::npos);
+    wxImage back;
+    ASSERT_TRUE(ReadXpm(text, back));
+    ASSERT_EQ(back.GetSize(), image.GetSize());
+    EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 100 * 90 * 3));
+}
+
+// The array is named after the file, made a C name, as programs that include XPM files expect.
+TEST(XpmTest, TheArrayIsNamedAfterTheFileAsACName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/icon.xpm", "icon_xpm"},       {"/home/u/my-icon.v2.xpm", "my_icon_v2_xpm"},
+        {"3d.xpm", "xpm_3d_xpm"},               {"/tmp/caf\xC3\xA9.xpm", "caf___xpm"},
+        {"", "xpm_data"},
+    };
+    XpmFileHandler handler;
+    for (const auto& c : cases)
+    {
+        wxImage image(1, 1);
+        image.SetOption(wxIMAGE_OPTION_FILENAME, wxString::FromUTF8(c.first));
+        wxMemoryOutputStream out;
+        ASSERT_TRUE(handler.SaveFile(&image, out, false));
+        std::string text(out.GetLength(), '\0');
+        out.CopyTo(&text[0], text.size());
+        EXPECT_NE(text.find(std::string("static const char *") + c.second + "[] = {"), std::string::npos) << c.first;
+    }
 }

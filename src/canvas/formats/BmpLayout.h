@@ -18,6 +18,12 @@ constexpr std::size_t COLOURS_USED = 46;
 /// The smallest information header with all of the fields above.
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;
 constexpr std::size_t INFO_HEADER_END = INFO_SIZE + INFO_HEADER_SIZE;
+// Longer headers (56 bytes on) keep the bit-field masks of red, green, blue and alpha.
+constexpr std::size_t RED_MASK = 54;
+constexpr std::size_t GREEN_MASK = 58;
+constexpr std::size_t BLUE_MASK = 62;
+constexpr std::size_t ALPHA_MASK = 66;
+constexpr std::uint32_t ALPHA_HEADER_SIZE = 56;
 
 // The old OS/2 header keeps 16-bit sizes, at other offsets, and has neither a
 // palette count nor compression.

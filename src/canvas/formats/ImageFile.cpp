@@ -132,39 +132,57 @@ void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
         BmpLayout::StoreLittleEndian32(&bytes[BmpLayout::PIXEL_OFFSET], pixelsAt + padding);
 }
 
-// The plainest and commonest BMP, 24 bits a pixel without compression, is
-// decoded here: the toolkit's decoder takes several times as long, a byte at a
-// time. The header has been checked, so every row lies within the file.
-void DecodePlainBmp(const std::vector<unsigned char>& bytes, wxImage& image)
+// 32 bits a pixel with bit fields that give each channel a byte of its own,
+// alpha the top one: the toolkit's decoder reads such a file without its alpha.
+bool HasByteAlphaFields(const std::vector<unsigned char>& bytes, unsigned bitCount, unsigned compression)
+{
+    return bitCount == 32 && compression == BmpLayout::BI_BITFIELDS &&
+           Field(bytes, BmpLayout::INFO_SIZE, 4) >= BmpLayout::ALPHA_HEADER_SIZE &&
+           Field(bytes, BmpLayout::RED_MASK, 4) == 0x00FF0000 && Field(bytes, BmpLayout::GREEN_MASK, 4) == 0x0000FF00 &&
+           Field(bytes, BmpLayout::BLUE_MASK, 4) == 0x000000FF && Field(bytes, BmpLayout::ALPHA_MASK, 4) == 0xFF000000;
+}
+
+// The commonest BMPs, 24 bits a pixel stored plainly and 32 bits with byte
+// fields, are decoded here: the toolkit's decoder takes several times as long,
+// a byte at a time, and drops the alpha of the second kind. Pixels are stored
+// blue first, then green, red and, in 32 bits, alpha. The header has been
+// checked, so every row lies within the file.
+void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int bytesPerPixel)
 {
     const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
     const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
     const int height = storedHeight < 0 ? -storedHeight : storedHeight;
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
     const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
     image.Create(width, height, false);
+    if (bytesPerPixel == 4)
+        image.SetAlpha();
     unsigned char* out = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
     for (int y = 0; y < height; ++y)
     {
         // Rows are stored bottom row first unless the height is negative.
         const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x, in += 3, out += 3)
+        for (int x = 0; x < width; ++x, in += bytesPerPixel, out += 3)
         {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
+            if (alpha)
+                *alpha++ = in[3];
         }
     }
 }
 
-// Two faults of the toolkit's BMP reader are put right from the file's header:
+// Faults of the toolkit's BMP reader are put right from the file's header:
 // - it looks up palette indices without checking them against a palette
 //   shorter than the bit depth allows, reading past its table; a short palette
 //   is padded with black to full length before reading, which is what other
 //   readers show for such pixels;
 // - in a 32-bit BMP stored plainly (BI_RGB) the fourth byte of a pixel is
 //   unused, often zero or junk, yet it reads it as alpha; only a BMP with bit
-//   fields can carry a real alpha channel.
+//   fields can carry a real alpha channel, and that one it drops (see
+//   DecodeByteBmp).
 bool LoadBmp(wxImage& image, const wxString& path)
 {
     wxFile file(path);
@@ -184,7 +202,12 @@ bool LoadBmp(wxImage& image, const wxString& path)
     const unsigned compression = infoHeader ? Field(bytes, BmpLayout::COMPRESSION, 4) : BmpLayout::BI_RGB;
     if (infoHeader && bitCount == 24 && compression == BmpLayout::BI_RGB)
     {
-        DecodePlainBmp(bytes, image);
+        DecodeByteBmp(bytes, image, 3);
+        return true;
+    }
+    if (infoHeader && HasByteAlphaFields(bytes, bitCount, compression))
+    {
+        DecodeByteBmp(bytes, image, 4);
         return true;
     }
     if (infoHeader)
