@@ -150,30 +150,6 @@ TEST_F(DocumentTest, CancelledOpenLeavesTheBlankDocument)
     EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
 }
 
-TEST_F(DocumentTest, AFailedOpenShowsOneMessageAndLeavesTheRecentList)
-{
-    const wxString jpeg = dir.Path("photo.jpg");
-    wxImage photo(8, 8);
-    ASSERT_TRUE(photo.SaveFile(jpeg, wxBITMAP_TYPE_JPEG));
-    const wxString known = dir.Path("known.xpm");
-    WriteImage(EveryKindOfPixel(), known, wxBITMAP_TYPE_XPM);
-    frame->OpenDocument(known);
-
-    for (const wxString& bad : {jpeg, dir.Path("missing.png"), dir.Path(""), wxString(dir.Path("known.xpm/x"))})
-    {
-        SCOPED_TRACE(bad.utf8_string());
-        {
-            DialogScript script;
-            script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
-            frame->OpenDocument(bad);
-        }
-        EXPECT_TRUE(frame->m_fileName.empty());
-        EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
-        EXPECT_EQ(frame->m_recentCount, 1);
-        EXPECT_EQ(frame->m_recentFiles[0], known);
-    }
-}
-
 TEST_F(DocumentTest, SaveOfAnUntitledDocumentIsSaveAs)
 {
     const wxString path = dir.Path("new.png");
@@ -240,27 +216,6 @@ TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
         EXPECT_EQ(std::string(head), c.magic);
     }
     EXPECT_FALSE(wxFileExists(dir.Path("e"))) << "no file without the extension";
-}
-
-TEST_F(DocumentTest, AFailedSaveKeepsTheMarkAndTheNewPath)
-{
-    const wxString bad = dir.Path("missing/dir/x.png");
-    canvas->SetPixel(0, 0, *wxRED);
-    {
-        DialogScript script;
-        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
-        prompts.files.push_back({wxID_OK, bad});
-        session->Command(ID_SAVE_AS);
-    }
-    EXPECT_EQ(frame->m_fileName, bad);
-    EXPECT_EQ(frame->GetTitle(), bad + "* - Pixwell");
-    EXPECT_TRUE(canvas->IsModified());
-    {
-        DialogScript script;
-        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
-        session->Command(ID_SAVE);
-    }
-    EXPECT_EQ(prompts.fileDialogs, 1) << "a later Save writes to the tried path without asking";
 }
 
 TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)

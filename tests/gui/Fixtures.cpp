@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include <wx/dcmemory.h>
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -68,4 +70,16 @@ void GiveToNobody(const wxString& path)
 wxColour PixelOf(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw)
+{
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
 }

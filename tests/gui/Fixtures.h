@@ -3,9 +3,12 @@
 #include "support/TempDir.h"
 
 #include <wx/colour.h>
+#include <wx/dc.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/string.h>
+
+#include <functional>
 
 /// A small picture with every kind of pixel: many colours, black, white, the
 /// transparent (255, 0, 255) and a near-magenta that must stay opaque.
@@ -15,6 +18,9 @@ wxImage EveryKindOfPixel();
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
 wxColour PixelOf(const wxImage& image, int x, int y);
+
+/// What draw puts on a memory bitmap of that size cleared to the background, read back as an image.
+wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw);
 
 /// For the rest of the scope the process has the file permissions of the
 /// unprivileged user "nobody" when the tests run as root, as in CI: root

@@ -307,16 +307,38 @@ TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
         AsNobody nobody;
         if (!nobody.Active())
             GTEST_SKIP() << "cannot drop to the user nobody";
-        for (const wxString& target : {dir.Path("no/such/dir/x.png"), dir.Path(""), readOnlyDir + "/x.xpm", readOnlyFile,
-                                        theirs, open})
+        // Save As takes the path even when the save fails, and a later Save
+        // tries it again without asking; a folder is only ever a document's path.
+        const struct
         {
-            SCOPED_TRACE(target.utf8_string());
-            frame->m_fileName = target;
-            DialogScript script;
-            script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
-            session->Command(ID_SAVE);
+            wxString target;
+            bool saveAs;
+        } cases[] = {{dir.Path("no/such/dir/x.png"), true}, {dir.Path(""), false}, {readOnlyDir + "/x.xpm", true},
+                     {readOnlyFile, true}, {theirs, true}, {open, false}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.target.utf8_string());
+            const int dialogs = prompts.fileDialogs;
+            if (c.saveAs)
+            {
+                DialogScript script;
+                script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+                prompts.files.push_back({wxID_OK, c.target});
+                session->Command(ID_SAVE_AS);
+            }
+            else
+            {
+                frame->m_fileName = c.target;
+            }
+            {
+                DialogScript script;
+                script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+                session->Command(ID_SAVE);
+            }
+            EXPECT_EQ(prompts.fileDialogs, dialogs + (c.saveAs ? 1 : 0)) << "Save asks for no path";
+            EXPECT_EQ(frame->m_fileName, c.target);
             EXPECT_TRUE(canvas->IsModified());
-            EXPECT_TRUE(frame->GetTitle().EndsWith("* - Pixwell"));
+            EXPECT_EQ(frame->GetTitle(), c.target + "* - Pixwell");
         }
     }
     EXPECT_EQ(ReadBytes(readOnlyFile), before);
@@ -409,8 +431,14 @@ TEST_F(ImageFileTest, OddFileNamesWork)
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(9, 7));
 }
 
+// Whatever makes a file unreadable, the user sees one message and nothing is
+// logged; the document becomes the untitled one, and the recent list stays.
 TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
 {
+    const wxString known = dir.Path("known.xpm");
+    WriteImage(EveryKindOfPixel(), known, wxBITMAP_TYPE_XPM);
+    const wxString jpeg = dir.Path("photo.jpg");
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(jpeg, wxBITMAP_TYPE_JPEG));
     const wxString empty = dir.Path("empty.xpm");
     wxFile(empty, wxFile::write);
     const wxString truncated = dir.Path("truncated.png");
@@ -420,11 +448,13 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
     const wxString noRead = dir.Path("secret.bmp");
     WriteImage(EveryKindOfPixel(), noRead, wxBITMAP_TYPE_BMP);
     chmod(noRead.utf8_str(), 0);
+    frame->OpenDocument(known);
 
     AsNobody nobody;
     if (!nobody.Active())
         GTEST_SKIP() << "cannot drop to the user nobody";
-    for (const wxString& path : {empty, truncated, dir.Path(""), noRead})
+    const wxString unreadable[] = {jpeg, empty, truncated, noRead, dir.Path("missing.png"), dir.Path(""), known + "/x"};
+    for (const wxString& path : unreadable)
     {
         SCOPED_TRACE(path.utf8_string());
         CountingLog log;
@@ -436,6 +466,9 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
         EXPECT_EQ(log.count, 0);
         EXPECT_TRUE(frame->m_fileName.empty());
         EXPECT_TRUE(frame->GetTitle().StartsWith("Untitled"));
+        EXPECT_EQ(frame->m_recentCount, 1);
+        EXPECT_EQ(frame->m_recentFiles[0], known);
+        // What a failed load leaves can still be edited.
         canvas->SetPixel(0, 0, *wxRED);
         canvas->ResizeImage(wxSize(3, 3));
     }

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Session.h"
 
 #include "canvas/Painter.h"
@@ -108,7 +109,7 @@ TEST_F(PainterTest, ColourFontsAndShapesReachTheDeviceContext)
     EXPECT_EQ(dc.GetTextForeground(), wxColour(0, 150, 0));
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
-    auto at = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    auto at = [&](int x, int y) { return PixelOf(image, x, y); };
     EXPECT_EQ(at(2, 2), wxColour(200, 0, 0));
     EXPECT_EQ(at(6, 6), wxColour(200, 0, 0));
     EXPECT_EQ(at(7, 7), *wxWHITE);

@@ -7,6 +7,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/cmndata.h>
+#include <wx/gtk/print.h>
 #include <wx/printdlg.h>
 
 namespace {
@@ -30,15 +31,10 @@ TEST_F(PrintTest, APageDrawsTheViewAtOneUnitPerPixelWithTheHeaderBelow)
     CanvasSettings before;
     canvas->GetSettings(&before);
 
-    wxBitmap page(400, 300, 24);
-    {
-        wxMemoryDC dc(page);
-        dc.SetBackground(*wxGREEN_BRUSH);
-        dc.Clear();
+    const wxImage drawn = RenderToImage(wxSize(400, 300), *wxGREEN, [this](wxDC& dc) {
         ImagePrintout printout("Quillet Printout", "", canvas);
         printout.DrawPage(&dc);
-    }
-    const wxImage drawn = page.ConvertToImage();
+    });
     EXPECT_EQ(PixelOf(drawn, 9, 9), *wxGREEN) << "the device origin is (10, 10)";
     EXPECT_EQ(PixelOf(drawn, 10, 10), *wxWHITE) << "the white view area starts there";
     EXPECT_EQ(PixelOf(drawn, 10 + 5 + 7, 10 + 30 + 3), wxColour(7, 3, 100)) << "one unit per image pixel";
@@ -59,15 +55,10 @@ TEST_F(PrintTest, TheHeaderIsDrawnBelowTheView)
 {
     // The header's one-point text lies below the view area, from y = 100 on.
     canvas->GetImage() = Gradient(20, 20);
-    wxBitmap page(600, 200, 24);
-    {
-        wxMemoryDC dc(page);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
+    const wxImage drawn = RenderToImage(wxSize(600, 200), *wxWHITE, [this](wxDC& dc) {
         ImagePrintout printout("Quillet Printout", "/a/very/long/path/to/some/picture.xpm", canvas);
         printout.DrawPage(&dc);
-    }
-    const wxImage drawn = page.ConvertToImage();
+    });
     int marks = 0;
     for (int y = 110; y < 200; ++y)
         for (int x = 10; x < 600; ++x)
@@ -126,4 +117,32 @@ TEST_F(PrintTest, PrintDialogsKeepTheSharedSettings)
     EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE) << "a cancelled dialog changes nothing";
     EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_LETTER);
     EXPECT_EQ(g_pageSetupData->GetPrintData().GetOrientation(), wxLANDSCAPE) << "page setup starts from the print data";
+}
+
+namespace {
+
+/// Confirms the print dialog after the user picked three copies on it.
+class ConfirmThreeCopies : public wxExpectModalBase<wxGtkPrintDialog, ConfirmThreeCopies>
+{
+protected:
+    int OnInvoked(wxGtkPrintDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetPrintData().GetOrientation(), wxLANDSCAPE) << "the dialog starts from the shared settings";
+        dialog->GetPrintData().SetNoCopies(3);
+        return wxID_OK;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintTest, AConfirmedPrintKeepsWhatTheUserChose)
+{
+    g_printData->SetOrientation(wxLANDSCAPE);
+    {
+        DialogScript script;
+        script.Expect(ConfirmThreeCopies());
+        session->Command(ID_PRINT);
+    }
+    EXPECT_EQ(g_printData->GetNoCopies(), 3) << "the next print starts with the options just used";
+    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE);
 }

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -8,22 +9,10 @@
 
 namespace {
 
-/// A view rendered into a memory bitmap, read back as an image.
+/// A view rendered over green, read back as an image.
 wxImage Render(const wxSize& size, const std::function<void(wxDC&)>& draw)
 {
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxGREEN_BRUSH);
-        dc.Clear();
-        draw(dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour At(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    return RenderToImage(size, *wxGREEN, draw);
 }
 
 /// The first differing pixel, or an empty string when the two are identical.
@@ -33,9 +22,9 @@ std::string FirstDifference(const wxImage& a, const wxImage& b)
         return "sizes differ";
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
-            if (At(a, x, y) != At(b, x, y))
-                return wxString::Format("(%d, %d): %s vs %s", x, y, At(a, x, y).GetAsString(wxC2S_HTML_SYNTAX),
-                                        At(b, x, y).GetAsString(wxC2S_HTML_SYNTAX))
+            if (PixelOf(a, x, y) != PixelOf(b, x, y))
+                return wxString::Format("(%d, %d): %s vs %s", x, y, PixelOf(a, x, y).GetAsString(wxC2S_HTML_SYNTAX),
+                                        PixelOf(b, x, y).GetAsString(wxC2S_HTML_SYNTAX))
                     .ToStdString();
     return "";
 }
@@ -114,19 +103,19 @@ TEST_F(RenderTest, GridGeometryOfAFourByTwoImage)
     // Outer frame 41 × 21 at (5, 30): its right edge at x = 45, bottom at y = 50.
     for (int x = 5; x <= 45; ++x)
     {
-        EXPECT_EQ(At(view, x, 30), *wxBLACK) << x;
-        EXPECT_EQ(At(view, x, 50), *wxBLACK) << x;
-        EXPECT_EQ(At(view, x, 40), *wxBLACK) << x;
+        EXPECT_EQ(PixelOf(view, x, 30), *wxBLACK) << x;
+        EXPECT_EQ(PixelOf(view, x, 50), *wxBLACK) << x;
+        EXPECT_EQ(PixelOf(view, x, 40), *wxBLACK) << x;
     }
     for (int y = 30; y <= 50; ++y)
         for (int x : {5, 15, 25, 35, 45})
-            EXPECT_EQ(At(view, x, y), *wxBLACK) << x << "," << y;
+            EXPECT_EQ(PixelOf(view, x, y), *wxBLACK) << x << "," << y;
     // Inside each cell 9 × 9 pixels keep the cell's colour.
-    EXPECT_EQ(At(view, 6, 31), *wxWHITE);
-    EXPECT_EQ(At(view, 14, 39), *wxWHITE);
-    EXPECT_EQ(At(view, 44, 49), *wxWHITE);
-    EXPECT_EQ(At(view, 46, 45), *wxWHITE) << "nothing right of the frame";
-    EXPECT_EQ(At(view, 20, 51), *wxWHITE) << "nothing below the frame";
+    EXPECT_EQ(PixelOf(view, 6, 31), *wxWHITE);
+    EXPECT_EQ(PixelOf(view, 14, 39), *wxWHITE);
+    EXPECT_EQ(PixelOf(view, 44, 49), *wxWHITE);
+    EXPECT_EQ(PixelOf(view, 46, 45), *wxWHITE) << "nothing right of the frame";
+    EXPECT_EQ(PixelOf(view, 20, 51), *wxWHITE) << "nothing below the frame";
 }
 
 TEST_F(RenderTest, SmallCellsHaveNoGridAndExactSquares)
@@ -138,33 +127,33 @@ TEST_F(RenderTest, SmallCellsHaveNoGridAndExactSquares)
     {
         Use(image, pixelSize, true, wxSize(100, 60));
         const wxImage view = Fast(wxSize(100, 60));
-        EXPECT_EQ(At(view, 5, 30), wxColour(10, 200, 30));
-        EXPECT_EQ(At(view, 5 + pixelSize, 30 + pixelSize), wxColour(250, 0, 0));
-        EXPECT_EQ(At(view, 5 + 2 * pixelSize - 1, 30 + 2 * pixelSize - 1), wxColour(250, 0, 0));
-        EXPECT_EQ(At(view, 5 + 3 * pixelSize, 30), *wxWHITE);
-        EXPECT_EQ(At(view, 5, 30 + 2 * pixelSize), *wxWHITE);
+        EXPECT_EQ(PixelOf(view, 5, 30), wxColour(10, 200, 30));
+        EXPECT_EQ(PixelOf(view, 5 + pixelSize, 30 + pixelSize), wxColour(250, 0, 0));
+        EXPECT_EQ(PixelOf(view, 5 + 2 * pixelSize - 1, 30 + 2 * pixelSize - 1), wxColour(250, 0, 0));
+        EXPECT_EQ(PixelOf(view, 5 + 3 * pixelSize, 30), *wxWHITE);
+        EXPECT_EQ(PixelOf(view, 5, 30 + 2 * pixelSize), *wxWHITE);
     }
     Use(image, 3, true, wxSize(100, 60));
-    EXPECT_EQ(At(Fast(wxSize(100, 60)), 5, 30), *wxBLACK) << "the grid starts at cell size 3";
+    EXPECT_EQ(PixelOf(Fast(wxSize(100, 60)), 5, 30), *wxBLACK) << "the grid starts at cell size 3";
 }
 
 TEST_F(RenderTest, SwatchesShowTheColoursAndTheTransparentOne)
 {
     Use(PatternImage(24, 24), 10, true, wxSize(670, 600));
     const wxImage view = Fast(wxSize(670, 600));
-    EXPECT_EQ(At(view, 0, 0), *wxWHITE);
-    EXPECT_EQ(At(view, 5, 5), *wxBLACK) << "frame of the primary swatch";
-    EXPECT_EQ(At(view, 12, 12), *wxBLUE);
-    EXPECT_EQ(At(view, 19, 19), *wxBLACK);
-    EXPECT_EQ(At(view, 25, 5), *wxBLACK) << "frame of the secondary swatch";
-    EXPECT_EQ(At(view, 32, 12), wxColour(192, 192, 192));
-    EXPECT_EQ(At(view, 45, 5), wxColour(255, 0, 255)) << "the transparent swatch has no frame";
-    EXPECT_EQ(At(view, 59, 19), wxColour(255, 0, 255));
-    EXPECT_EQ(At(view, 60, 12), *wxWHITE);
+    EXPECT_EQ(PixelOf(view, 0, 0), *wxWHITE);
+    EXPECT_EQ(PixelOf(view, 5, 5), *wxBLACK) << "frame of the primary swatch";
+    EXPECT_EQ(PixelOf(view, 12, 12), *wxBLUE);
+    EXPECT_EQ(PixelOf(view, 19, 19), *wxBLACK);
+    EXPECT_EQ(PixelOf(view, 25, 5), *wxBLACK) << "frame of the secondary swatch";
+    EXPECT_EQ(PixelOf(view, 32, 12), wxColour(192, 192, 192));
+    EXPECT_EQ(PixelOf(view, 45, 5), wxColour(255, 0, 255)) << "the transparent swatch has no frame";
+    EXPECT_EQ(PixelOf(view, 59, 19), wxColour(255, 0, 255));
+    EXPECT_EQ(PixelOf(view, 60, 12), *wxWHITE);
     int dark = 0;
     for (int y = 5; y < 20; ++y)
         for (int x = 65; x < 400; ++x)
-            dark += At(view, x, y).Red() < 128;
+            dark += PixelOf(view, x, y).Red() < 128;
     EXPECT_GT(dark, 100) << "the status text is drawn";
 }
 
@@ -178,7 +167,7 @@ TEST_F(RenderTest, AnEmptyImageShowsOnlyItsText)
     {
         for (int x = 0; x < 300; ++x)
         {
-            if (At(view, x, y).Red() < 128)
+            if (PixelOf(view, x, y).Red() < 128)
             {
                 darkArea = dark++ ? darkArea.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
             }
@@ -188,7 +177,7 @@ TEST_F(RenderTest, AnEmptyImageShowsOnlyItsText)
     EXPECT_GE(darkArea.x, 10);
     EXPECT_GE(darkArea.y, 10);
     EXPECT_LT(darkArea.y, 30);
-    EXPECT_EQ(At(view, 12, 12), *wxWHITE) << "no swatch";
+    EXPECT_EQ(PixelOf(view, 12, 12), *wxWHITE) << "no swatch";
     EXPECT_EQ(FirstDifference(view, Reference(wxSize(300, 200))), "");
 }
 
@@ -197,7 +186,7 @@ TEST_F(RenderTest, APrinterLikeAreaDrawsTheWholeImageBeyondTheView)
     // A page keeps drawing cells outside its small white view area.
     Use(PatternImage(150, 120), 1, true, wxSize(100, 100));
     const wxImage page = Fast(wxSize(400, 300));
-    EXPECT_EQ(At(page, 5 + 149, 30 + 119), wxColour((149 * 37 + 119 * 11) & 255, (149 * 5 + 119 * 71) & 255,
+    EXPECT_EQ(PixelOf(page, 5 + 149, 30 + 119), wxColour((149 * 37 + 119 * 11) & 255, (149 * 5 + 119 * 71) & 255,
                                                     (149 * 119 * 13 + 90) & 255));
     EXPECT_EQ(FirstDifference(page, Reference(wxSize(400, 300))), "");
 }
