@@ -118,7 +118,8 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         ExpectSameImage(canvas->GetImage(), again);
         // ImageMagick's own policy refuses sides beyond 16 000 pixels.
         if (again.GetWidth() <= 16000 && again.GetHeight() <= 16000)
-            ExpectIndependentReadAgrees(canvas->GetImage(), copy, type != wxBITMAP_TYPE_BMP);
+            ExpectIndependentReadAgrees(canvas->GetImage(), copy,
+                                        type != wxBITMAP_TYPE_BMP || canvas->GetImage().HasAlpha());
     }
     std::cout << "corpus: " << files.size() << " files, " << opened << " opened, " << refused << " refused\n";
 }

@@ -4,6 +4,7 @@
 
 #include "canvas/ImageCanvas.h"
 #include "canvas/formats/AtomicFile.h"
+#include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/dir.h>
@@ -217,7 +218,7 @@ TEST_F(ImageFileTest, OpaqueThirtyTwoBitBmpLoadsOpaque)
 }
 
 // With bit fields, the fourth byte is alpha when the header's alpha mask says
-// so: that channel is real and kept, as in a PNG.
+// so: that channel is real and kept, as in a PNG, also when saved as BMP again.
 TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
 {
     const wxString path = dir.Path("soft.bmp");
@@ -243,6 +244,17 @@ TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
     EXPECT_EQ(image.GetAlpha(0, 0), 0x80);
     EXPECT_EQ(PixelOf(image, 1, 0), wxColour(0xFF, 0, 0));
     EXPECT_EQ(image.GetAlpha(1, 0), 0xFF);
+
+    canvas->SetPixel(1, 0, wxColour(0, 0, 200));
+    const wxString out = dir.Path("again.bmp");
+    ASSERT_TRUE(canvas->SaveImageFile(out, wxBITMAP_TYPE_BMP));
+    const auto seen = ReadWithImageMagick(out);
+    EXPECT_EQ(seen.at({0, 0}), (Rgba{0x10, 0x20, 0x30, 0x80})) << "untouched, with its alpha";
+    EXPECT_EQ(seen.at({1, 0}), (Rgba{0, 0, 200, 255})) << "painted, opaque";
+    wxImage back;
+    ASSERT_TRUE(ImageFile::Read(back, out, wxBITMAP_TYPE_BMP));
+    ASSERT_TRUE(back.HasAlpha());
+    EXPECT_EQ(back.GetAlpha(0, 0), 0x80);
 }
 
 TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)

@@ -8,12 +8,15 @@
 namespace BmpLayout
 {
 
+constexpr std::size_t FILE_SIZE = 2;
 constexpr std::size_t PIXEL_OFFSET = 10;
 constexpr std::size_t INFO_SIZE = 14;
 constexpr std::size_t WIDTH = 18;
 constexpr std::size_t HEIGHT = 22;
+constexpr std::size_t PLANES = 26;
 constexpr std::size_t BIT_COUNT = 28;
 constexpr std::size_t COMPRESSION = 30;
+constexpr std::size_t IMAGE_BYTES = 34;
 constexpr std::size_t COLOURS_USED = 46;
 /// The smallest information header with all of the fields above.
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;
@@ -24,6 +27,10 @@ constexpr std::size_t GREEN_MASK = 58;
 constexpr std::size_t BLUE_MASK = 62;
 constexpr std::size_t ALPHA_MASK = 66;
 constexpr std::uint32_t ALPHA_HEADER_SIZE = 56;
+// The 108-byte header goes on with a colour space; "sRGB" needs nothing after it.
+constexpr std::size_t COLOUR_SPACE = 70;
+constexpr std::uint32_t V4_HEADER_SIZE = 108;
+constexpr std::uint32_t LCS_SRGB = 0x73524742;
 
 // The old OS/2 header keeps 16-bit sizes, at other offsets, and has neither a
 // palette count nor compression.
@@ -45,9 +52,9 @@ inline std::uint32_t LittleEndian(const unsigned char* at, int bytes)
     return value;
 }
 
-inline void StoreLittleEndian32(unsigned char* at, std::uint32_t value)
+inline void StoreLittleEndian(unsigned char* at, std::uint32_t value, int bytes = 4)
 {
-    for (int i = 0; i < 4; ++i, value >>= 8)
+    for (int i = 0; i < bytes; ++i, value >>= 8)
         at[i] = static_cast<unsigned char>(value & 0xFF);
 }
 

@@ -126,10 +126,10 @@ void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
         return;
     const unsigned padding = ((1u << bitCount) - static_cast<unsigned>(used)) * 4;
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(paletteEnd), padding, 0);
-    BmpLayout::StoreLittleEndian32(&bytes[BmpLayout::COLOURS_USED], 1u << bitCount);
+    BmpLayout::StoreLittleEndian(&bytes[BmpLayout::COLOURS_USED], 1u << bitCount);
     const std::uint32_t pixelsAt = Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
     if (pixelsAt >= paletteEnd)
-        BmpLayout::StoreLittleEndian32(&bytes[BmpLayout::PIXEL_OFFSET], pixelsAt + padding);
+        BmpLayout::StoreLittleEndian(&bytes[BmpLayout::PIXEL_OFFSET], pixelsAt + padding);
 }
 
 // 32 bits a pixel with bit fields that give each channel a byte of its own,
@@ -172,6 +172,58 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int 
                 *alpha++ = in[3];
         }
     }
+}
+
+// A BMP keeps an alpha channel only as 32 bits a pixel with bit fields, a form
+// the toolkit's writer lacks: an image with alpha is written here, with the
+// 108-byte header that carries the alpha mask, rows bottom first as usual.
+std::vector<unsigned char> EncodeAlphaBmp(const wxImage& image)
+{
+    using namespace BmpLayout;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const size_t pixelsAt = INFO_SIZE + V4_HEADER_SIZE;
+    const size_t pixelBytes = PixelCount(image) * 4;
+    std::vector<unsigned char> bytes(pixelsAt + pixelBytes, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    const struct
+    {
+        std::size_t at;
+        std::uint32_t value;
+        int size;
+    } fields[] = {
+        {FILE_SIZE, static_cast<std::uint32_t>(bytes.size()), 4}, {PIXEL_OFFSET, static_cast<std::uint32_t>(pixelsAt), 4},
+        {INFO_SIZE, V4_HEADER_SIZE, 4}, {WIDTH, static_cast<std::uint32_t>(width), 4},
+        {HEIGHT, static_cast<std::uint32_t>(height), 4}, {PLANES, 1, 2}, {BIT_COUNT, 32, 2},
+        {COMPRESSION, BI_BITFIELDS, 4}, {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4},
+        {RED_MASK, 0x00FF0000, 4}, {GREEN_MASK, 0x0000FF00, 4}, {BLUE_MASK, 0x000000FF, 4},
+        {ALPHA_MASK, 0xFF000000, 4}, {COLOUR_SPACE, LCS_SRGB, 4},
+    };
+    for (const auto& field : fields)
+        StoreLittleEndian(&bytes[field.at], field.value, field.size);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    for (int y = 0; y < height; ++y)
+    {
+        unsigned char* out = &bytes[pixelsAt + static_cast<size_t>(height - 1 - y) * width * 4];
+        for (int x = 0; x < width; ++x, rgb += 3, out += 4)
+        {
+            out[0] = rgb[2];
+            out[1] = rgb[1];
+            out[2] = rgb[0];
+            out[3] = *alpha++;
+        }
+    }
+    return bytes;
+}
+
+bool Encode(wxImage& image, wxBitmapType type, wxOutputStream& out)
+{
+    if (type != wxBITMAP_TYPE_BMP || !image.HasAlpha())
+        return image.SaveFile(out, type);
+    const std::vector<unsigned char> bytes = EncodeAlphaBmp(image);
+    return out.WriteAll(bytes.data(), bytes.size());
 }
 
 // Faults of the toolkit's BMP reader are put right from the file's header:
@@ -283,7 +335,7 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type)
     const bool written = AtomicFile::Replace(path.utf8_string(), [&](int descriptor) {
         wxFile file(descriptor);
         wxFileOutputStream out(file);
-        const bool saved = image.SaveFile(out, type) && out.GetLastError() == wxSTREAM_NO_ERROR;
+        const bool saved = Encode(image, type, out) && out.GetLastError() == wxSTREAM_NO_ERROR;
         file.Detach();
         return saved;
     });

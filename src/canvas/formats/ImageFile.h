@@ -17,7 +17,8 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type);
 /// True when the image keeps an alpha channel with values between transparent and opaque.
 bool HasPartialAlpha(const wxImage& image);
 
-/// Writes the image with ImageFormats' transparent colour as its own, replacing
+/// Writes the image with ImageFormats' transparent colour as its own (a BMP
+/// with an alpha channel as 32 bits a pixel with an alpha field), replacing
 /// the file atomically (AtomicFile::Replace): a failed write leaves any earlier
 /// file as it was. Nothing is logged.
 bool Write(wxImage& image, const wxString& path, wxBitmapType type);
