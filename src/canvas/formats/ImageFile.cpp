@@ -84,6 +84,9 @@ void SetPngCompression(wxImage& image)
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 7);
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_FILTERED);
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
+    // Every 8 KiB of compressed data would start a chunk of its own, with 12
+    // bytes of framing: larger chunks save some 20 KB on a 4096 × 4096 photo.
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE, 1 << 20);
 }
 
 bool AlphaIsBinary(const wxImage& image)
