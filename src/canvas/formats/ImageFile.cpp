@@ -4,6 +4,7 @@
 #include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/XpmReader.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -229,6 +231,19 @@ bool Encode(wxImage& image, wxBitmapType type, wxOutputStream& out)
     return out.WriteAll(bytes.data(), bytes.size());
 }
 
+// One read for the whole file: a file stream would take it a few kilobytes a
+// call, which costs more than the decoding for a large XPM.
+template <class Bytes>
+bool ReadWholeFile(const wxString& path, Bytes& bytes)
+{
+    wxFile file(path);
+    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+    if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
+        return false;
+    bytes.resize(static_cast<size_t>(length));
+    return file.Read(&bytes[0], bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
 // Faults of the toolkit's BMP reader are put right from the file's header:
 // - it looks up palette indices without checking them against a palette
 //   shorter than the bit depth allows, reading past its table; a short palette
@@ -240,12 +255,8 @@ bool Encode(wxImage& image, wxBitmapType type, wxOutputStream& out)
 //   DecodeByteBmp).
 bool LoadBmp(wxImage& image, const wxString& path)
 {
-    wxFile file(path);
-    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
-    if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
-        return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes))
         return false;
     // The toolkit's decoder writes past its buffer on a bad RLE run.
     if (!HeaderCheck::BmpIsSafe(bytes.data(), bytes.size()))
@@ -282,6 +293,12 @@ bool LoadPng(wxImage& image, const wxString& path)
     return file.IsOpened() && HeaderCheck::PngIsSafe(file) && image.LoadFile(path, wxBITMAP_TYPE_PNG);
 }
 
+bool LoadXpm(wxImage& image, const wxString& path)
+{
+    std::string text;
+    return ReadWholeFile(path, text) && ReadXpm(text, image);
+}
+
 bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type)
 {
     switch (type)
@@ -290,6 +307,8 @@ bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type)
         return LoadBmp(image, path);
     case wxBITMAP_TYPE_PNG:
         return LoadPng(image, path);
+    case wxBITMAP_TYPE_XPM:
+        return LoadXpm(image, path);
     default:
         return image.LoadFile(path, type);
     }
