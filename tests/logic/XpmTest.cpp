@@ -168,3 +168,34 @@ TEST(XpmTest, TheArrayIsNamedAfterTheFileAsACName)
         EXPECT_NE(text.find(std::string("static const char *") + c.second + "[] = {"), std::string::npos) << c.first;
     }
 }
+
+// A large image goes out in several pieces; the rows on both sides of each
+// boundary, and the last one without its comma, must still read back.
+TEST(XpmTest, ALargeImageIsWrittenInPiecesThatReadBackWhole)
+{
+    wxImage image(2000, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 2000; ++x)
+            image.SetRGB(x, y, (x * 7 + y) % 5 * 60, y % 3 * 100, x % 2 * 200);
+    int pieces = 0;
+    std::string text;
+    EXPECT_TRUE(WriteXpm(image, "big", [&](const char* data, size_t size) {
+        ++pieces;
+        text.append(data, size);
+        return true;
+    }));
+    EXPECT_GT(pieces, 3);
+    wxImage back;
+    ASSERT_TRUE(ReadXpm(text, back));
+    ASSERT_EQ(back.GetSize(), image.GetSize());
+    EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 2000 * 600 * 3));
+
+    size_t written = 0;
+    pieces = 0;
+    EXPECT_FALSE(WriteXpm(image, "big", [&](const char*, size_t size) {
+        ++pieces;
+        written += size;
+        return written < 100000;
+    })) << "a failed piece fails the write";
+    EXPECT_EQ(pieces, 2) << "and nothing more is written after it";
+}

@@ -41,6 +41,6 @@ bool XpmFileHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
     // Named after the file, as C programs that include XPM files expect.
     const wxString file = image->GetOption(wxIMAGE_OPTION_FILENAME);
     const std::string name = (file.empty() ? wxString("xpm_data") : wxFileName(file).GetName() + "_xpm").utf8_string();
-    const std::string text = WriteXpm(*image, name);
-    return stream.Write(text.data(), text.size()).LastWrite() == text.size();
+    return WriteXpm(*image, name,
+                    [&stream](const char* data, size_t size) { return stream.Write(data, size).LastWrite() == size; });
 }

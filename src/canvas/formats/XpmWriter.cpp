@@ -1,5 +1,6 @@
 #include "canvas/formats/XpmWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdint>
@@ -92,36 +93,54 @@ void AppendColourLines(std::string& text, const wxImage& image, const std::vecto
     }
 }
 
-void AppendPixelRows(std::string& text, const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys,
-                     int perPixel)
+// Rows go out in blocks of about a megabyte: the whole text of a large image
+// at once would take as much memory again as the image itself.
+bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys, int perPixel,
+                    const XpmSink& write)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
-    const size_t start = text.size();
     const size_t rowBytes = static_cast<size_t>(width) * perPixel + 4;
-    text.resize(start + rowBytes * height);
-    char* out = &text[start];
+    const int rowsPerBlock = static_cast<int>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
+    std::string block;
     const unsigned char* pixel = image.GetData();
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; y += rowsPerBlock)
     {
-        *out++ = '"';
-        for (int x = 0; x < width; ++x, out += perPixel, pixel += 3)
-            std::memcpy(out, keys[index.IndexOf(pixel)].data(), static_cast<size_t>(perPixel));
-        std::memcpy(out, y + 1 < height ? "\",\n" : "\"\n ", 3);
-        out += 3;
+        const int rows = std::min(rowsPerBlock, height - y);
+        block.resize(rowBytes * rows);
+        char* out = &block[0];
+        for (int row = 0; row < rows; ++row)
+        {
+            *out++ = '"';
+            for (int x = 0; x < width; ++x, out += perPixel, pixel += 3)
+                std::memcpy(out, keys[index.IndexOf(pixel)].data(), static_cast<size_t>(perPixel));
+            std::memcpy(out, "\",\n", 3);
+            out += 3;
+        }
+        size_t size = block.size();
+        // The last row has no comma after it.
+        if (y + rows == height)
+            block[--size - 1] = '\n';
+        if (!write(block.data(), size))
+            return false;
     }
-    // The last row's line has one character less.
-    text.resize(text.size() - 1);
+    return true;
+}
+
+int KeyLength(size_t colours)
+{
+    int perPixel = 1;
+    for (size_t room = KEY_CHARACTERS.size(); room < colours; room *= KEY_CHARACTERS.size())
+        ++perPixel;
+    return perPixel;
 }
 
 } // namespace
 
-std::string WriteXpm(const wxImage& image, const std::string& name)
+bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write)
 {
     ColourIndex index(image);
-    int perPixel = 1;
-    for (size_t room = KEY_CHARACTERS.size(); room < index.colours.size(); room *= KEY_CHARACTERS.size())
-        ++perPixel;
+    const int perPixel = KeyLength(index.colours.size());
     std::vector<std::string> keys(index.colours.size());
     for (size_t i = 0; i < keys.size(); ++i)
         keys[i] = Key(i, perPixel);
@@ -132,7 +151,15 @@ std::string WriteXpm(const wxImage& image, const std::string& name)
                   perPixel);
     text += line;
     AppendColourLines(text, image, index.colours, keys);
-    AppendPixelRows(text, image, index, keys, perPixel);
-    text += "};\n";
+    return write(text.data(), text.size()) && WritePixelRows(image, index, keys, perPixel, write) && write("};\n", 3);
+}
+
+std::string WriteXpm(const wxImage& image, const std::string& name)
+{
+    std::string text;
+    WriteXpm(image, name, [&text](const char* data, size_t size) {
+        text.append(data, size);
+        return true;
+    });
     return text;
 }

@@ -2,6 +2,8 @@
 
 #include <wx/image.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 /// The image as XPM text that every XPM reader takes: colours only as
@@ -9,3 +11,9 @@
 /// (never a space or quote), as few characters per pixel as the colours allow.
 /// name becomes the C array's name.
 std::string WriteXpm(const wxImage& image, const std::string& name);
+
+/// Takes the next piece of the text; false when it could not be written.
+using XpmSink = std::function<bool(const char* data, std::size_t size)>;
+
+/// The same text, handed to write a piece at a time; false as soon as write fails.
+bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write);
