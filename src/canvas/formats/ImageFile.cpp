@@ -241,7 +241,7 @@ bool ReadWholeFile(const wxString& path, Bytes& bytes)
     if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
         return false;
     bytes.resize(static_cast<size_t>(length));
-    return file.Read(&bytes[0], bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 // Faults of the toolkit's BMP reader are put right from the file's header:
