@@ -199,3 +199,19 @@ TEST(XpmTest, ALargeImageIsWrittenInPiecesThatReadBackWhole)
     })) << "a failed piece fails the write";
     EXPECT_EQ(pieces, 2) << "and nothing more is written after it";
 }
+
+// The handler, as the toolkit uses it for any stream: what it writes it reads back.
+TEST(XpmTest, TheHandlerReadsBackWhatItWrites)
+{
+    wxImage image(70, 3);
+    for (int x = 0; x < 70; ++x)
+        image.SetRGB(x, x % 3, x * 3, 255 - x, 9);
+    XpmFileHandler handler;
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(handler.SaveFile(&image, out, false));
+    wxMemoryInputStream in(out);
+    wxImage back;
+    ASSERT_TRUE(handler.LoadFile(&back, in, false));
+    ASSERT_EQ(back.GetSize(), image.GetSize());
+    EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 70 * 3 * 3));
+}

@@ -181,54 +181,58 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int 
 
 // A BMP keeps an alpha channel only as 32 bits a pixel with bit fields, a form
 // the toolkit's writer lacks: an image with alpha is written here, with the
-// 108-byte header that carries the alpha mask, rows bottom first as usual.
-std::vector<unsigned char> EncodeAlphaBmp(const wxImage& image)
+// 108-byte header that carries the alpha mask, rows bottom first as usual,
+// one row at a time rather than a second copy of the whole image.
+bool WriteAlphaBmp(const wxImage& image, wxOutputStream& out)
 {
     using namespace BmpLayout;
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const size_t pixelsAt = INFO_SIZE + V4_HEADER_SIZE;
-    const size_t pixelBytes = PixelCount(image) * 4;
-    std::vector<unsigned char> bytes(pixelsAt + pixelBytes, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t pixelBytes = rowBytes * height;
+    std::vector<unsigned char> header(pixelsAt, 0);
+    header[0] = 'B';
+    header[1] = 'M';
     const struct
     {
         std::size_t at;
         std::uint32_t value;
         int size;
     } fields[] = {
-        {FILE_SIZE, static_cast<std::uint32_t>(bytes.size()), 4}, {PIXEL_OFFSET, static_cast<std::uint32_t>(pixelsAt), 4},
-        {INFO_SIZE, V4_HEADER_SIZE, 4}, {WIDTH, static_cast<std::uint32_t>(width), 4},
-        {HEIGHT, static_cast<std::uint32_t>(height), 4}, {PLANES, 1, 2}, {BIT_COUNT, 32, 2},
-        {COMPRESSION, BI_BITFIELDS, 4}, {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4},
-        {RED_MASK, 0x00FF0000, 4}, {GREEN_MASK, 0x0000FF00, 4}, {BLUE_MASK, 0x000000FF, 4},
-        {ALPHA_MASK, 0xFF000000, 4}, {COLOUR_SPACE, LCS_SRGB, 4},
+        {FILE_SIZE, static_cast<std::uint32_t>(pixelsAt + pixelBytes), 4},
+        {PIXEL_OFFSET, static_cast<std::uint32_t>(pixelsAt), 4}, {INFO_SIZE, V4_HEADER_SIZE, 4},
+        {WIDTH, static_cast<std::uint32_t>(width), 4}, {HEIGHT, static_cast<std::uint32_t>(height), 4},
+        {PLANES, 1, 2}, {BIT_COUNT, 32, 2}, {COMPRESSION, BI_BITFIELDS, 4},
+        {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4}, {RED_MASK, 0x00FF0000, 4},
+        {GREEN_MASK, 0x0000FF00, 4}, {BLUE_MASK, 0x000000FF, 4}, {ALPHA_MASK, 0xFF000000, 4},
+        {COLOUR_SPACE, LCS_SRGB, 4},
     };
     for (const auto& field : fields)
-        StoreLittleEndian(&bytes[field.at], field.value, field.size);
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.GetAlpha();
-    for (int y = 0; y < height; ++y)
+        StoreLittleEndian(&header[field.at], field.value, field.size);
+    if (!out.WriteAll(header.data(), header.size()))
+        return false;
+    std::vector<unsigned char> row(rowBytes);
+    for (int y = height - 1; y >= 0; --y)
     {
-        unsigned char* out = &bytes[pixelsAt + static_cast<size_t>(height - 1 - y) * width * 4];
-        for (int x = 0; x < width; ++x, rgb += 3, out += 4)
+        const unsigned char* rgb = image.GetData() + static_cast<size_t>(y) * width * 3;
+        const unsigned char* alpha = image.GetAlpha() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x, rgb += 3)
         {
-            out[0] = rgb[2];
-            out[1] = rgb[1];
-            out[2] = rgb[0];
-            out[3] = *alpha++;
+            row[x * 4] = rgb[2];
+            row[x * 4 + 1] = rgb[1];
+            row[x * 4 + 2] = rgb[0];
+            row[x * 4 + 3] = alpha[x];
         }
+        if (!out.WriteAll(row.data(), row.size()))
+            return false;
     }
-    return bytes;
+    return true;
 }
 
 bool Encode(wxImage& image, wxBitmapType type, wxOutputStream& out)
 {
-    if (type != wxBITMAP_TYPE_BMP || !image.HasAlpha())
-        return image.SaveFile(out, type);
-    const std::vector<unsigned char> bytes = EncodeAlphaBmp(image);
-    return out.WriteAll(bytes.data(), bytes.size());
+    return type == wxBITMAP_TYPE_BMP && image.HasAlpha() ? WriteAlphaBmp(image, out) : image.SaveFile(out, type);
 }
 
 // One read for the whole file: a file stream would take it a few kilobytes a

@@ -13,18 +13,11 @@ constexpr size_t MAX_TEXT = ImageFormats::MAX_FILE_BYTES;
 
 } // namespace
 
+// The editor's own loads read the whole file at once (ImageFile); a stream
+// from elsewhere may not know its length, so it is read in pieces.
 bool XpmFileHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 {
     std::string text;
-    // Read in one piece where the stream knows its size, in chunks where not.
-    const wxFileOffset size = stream.GetLength();
-    if (size > 0 && static_cast<size_t>(size) < MAX_TEXT)
-    {
-        text.resize(static_cast<size_t>(size));
-        stream.Read(&text[0], text.size());
-        text.resize(stream.LastRead());
-        return ReadXpm(text, *image);
-    }
     char buffer[65536];
     while (stream.CanRead() && text.size() < MAX_TEXT)
     {
