@@ -1,11 +1,11 @@
 #include "app/EditorApp.h"
 
 #include "app/MainFrame.h"
+#include "app/SettingsStore.h"
 #include "app/SettingsText.h"
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/cmndata.h>
-#include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 wxArrayString g_commandLine;
 wxConfigBase* g_config = nullptr;
@@ -39,39 +40,44 @@ void ReportAssertion(const wxString& file, int line, const wxString& function, c
     std::fputs(report.utf8_str(), stderr);
 }
 
+bool IsText(const std::string& argument)
+{
+    return argument.empty() || !wxString::FromUTF8(argument).empty();
+}
+
 } // namespace
 
-wxArrayString EditorApp::ArgumentsFromCommandLine(const std::string& bytes)
+wxArrayString EditorApp::ArgumentsFromCommandLine(const wxArrayString& given, const std::string& raw)
 {
-    wxArrayString arguments;
-    size_t start = 0;
-    while (start < bytes.size())
+    std::vector<std::string> passed;
+    for (size_t start = 0; start < raw.size();)
     {
-        size_t end = bytes.find('\0', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string argument = bytes.substr(start, end - start);
-        const wxString text = wxString::FromUTF8(argument);
-        arguments.Add(text.empty() && !argument.empty() ? wxString::From8BitData(argument.data(), argument.size()) : text);
+        const size_t end = std::min(raw.find('\0', start), raw.size());
+        passed.push_back(raw.substr(start, end - start));
         start = end + 1;
     }
+    // The given arguments are the passed ones in order, less the options GTK
+    // took and less those the toolkit dropped for not being UTF-8.
+    wxArrayString arguments;
+    size_t next = 0;
+    for (const std::string& bytes : passed)
+    {
+        if (!IsText(bytes))
+            arguments.Add(wxString(bytes.c_str(), *wxConvFileName));
+        else if (next < given.size() && wxString::FromUTF8(bytes) == given[next])
+            arguments.Add(given[next++]);
+    }
+    for (; next < given.size(); ++next)
+        arguments.Add(given[next]);
     return arguments;
 }
 
 bool EditorApp::OnInit()
 {
     wxSetAssertHandler(ReportAssertion);
-    // The toolkit drops an argument that is not valid text in silence; the
-    // raw arguments keep it, so that such a file name at least gets the load error.
     std::ifstream raw("/proc/self/cmdline", std::ios::binary);
-    wxArrayString arguments = ArgumentsFromCommandLine(
-        std::string(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()));
-    if (arguments.empty())
-    {
-        for (int i = 0; i < argc; ++i)
-            arguments.Add(argv[i]);
-    }
-    Start(arguments);
+    Start(ArgumentsFromCommandLine(argv.GetArguments(),
+                                   std::string(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>())));
     return true;
 }
 
@@ -85,8 +91,8 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
 {
     g_commandLine = arguments;
     // The store's parser asserts or shows error boxes on damaged lines.
-    RepairSettingsFile(wxFileConfig::GetLocalFileName("Pixwell").utf8_string());
-    g_config = new wxConfig("Pixwell", "Vell_Applications");
+    RepairSettingsFile(std::string(wxFileConfig::GetLocalFileName("Pixwell").fn_str()));
+    g_config = new SettingsStore;
     ImageFormats::RegisterImageHandlers();
     RegisterZipFileSystem();
     g_printData = new wxPrintData;

@@ -27,9 +27,11 @@ public:
 
     /// Everything OnInit does once the arguments are known: services, frame, the file to open.
     static MainFrame* Start(const wxArrayString& arguments);
-    /// The NUL-separated arguments as the system passed them; one that is not
-    /// UTF-8 is read byte by byte as Latin-1 rather than dropped.
-    static wxArrayString ArgumentsFromCommandLine(const std::string& bytes);
+    /// The arguments the toolkit left after GTK took its own options (given),
+    /// with those it dropped for not being UTF-8 put back in their places from
+    /// the NUL-separated bytes the system passed (raw), in the file-name
+    /// encoding, so that the file such an argument names still opens.
+    static wxArrayString ArgumentsFromCommandLine(const wxArrayString& given, const std::string& raw);
     /// Deletes the process-wide objects; deleting the store commits it.
     static void Finish();
 };

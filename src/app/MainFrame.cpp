@@ -39,6 +39,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
     EVT_MENU(ID_HELP_CONTENTS, MainFrame::OnHelpContents)
     EVT_CLOSE(MainFrame::OnCloseWindow)
+    // One id past the nine items, as the command table routes it; the handler
+    // ignores that tenth id, which no item carries.
     EVT_MENU_RANGE(ID_RECENT_FIRST, ID_RECENT_FIRST + MAX_RECENT_FILES, MainFrame::OnOpenRecent)
 wxEND_EVENT_TABLE()
 

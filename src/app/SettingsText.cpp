@@ -1,129 +1,232 @@
 #include "app/SettingsText.h"
 
-#include <cstdio>
+#include "canvas/formats/AtomicFile.h"
+
+#include <wx/ffile.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/convauto.h>
+#include <wx/mstream.h>
+
 #include <fstream>
 #include <iterator>
-#include <set>
-#include <sstream>
+#include <numeric>
 #include <vector>
 
 namespace {
 
-// Paths of the recent list are the longest values we write.
-constexpr size_t MAX_LINE = 8192;
+int s_complaints = 0;
+/// The file each text is read from: the store reads a file its own way (a
+/// NUL byte, say, ends its reading of a line), so it is given one.
+wxString s_scratch;
 
-bool IsUtf8Text(const std::string& line)
+/// Makes s_scratch for the length of a repair.
+class ScratchFile
 {
-    size_t i = 0;
-    while (i < line.size())
+public:
+    ScratchFile() { s_scratch = wxFileName::CreateTempFileName("pixwell-settings"); }
+    ~ScratchFile() { wxRemoveFile(s_scratch); }
+    bool Made() const { return !s_scratch.empty(); }
+};
+
+/// Counts what would reach the user as a message box.
+class ComplaintCounter : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
     {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        int following = 0;
-        if (c < 0x20 && c != '\t')
-            return false;
-        if (c >= 0x80)
-        {
-            if (c >= 0xC2 && c <= 0xDF)
-                following = 1;
-            else if (c >= 0xE0 && c <= 0xEF)
-                following = 2;
-            else if (c >= 0xF0 && c <= 0xF4)
-                following = 3;
-            else
-                return false;
-        }
-        for (int k = 1; k <= following; ++k)
-        {
-            if (i + k >= line.size() || (static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += 1 + following;
+        if (level <= wxLOG_Message)
+            ++s_complaints;
     }
-    return true;
+};
+
+void CountAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+    ++s_complaints;
 }
 
-std::string Trimmed(const std::string& text)
+/// What the store makes of a text: whether it reads it without a complaint,
+/// the first key it finds at the root, and the value it reads for the key
+/// asked for, or else for that first key.
+struct Reading
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+    bool clean;
+    wxString firstKey;
+    wxString value;
+};
 
-bool IsPlainName(const std::string& key)
+Reading ReadAsTheStore(const std::string& text, const wxString& key = wxString())
 {
-    return !key.empty() && key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
-                               std::string::npos;
-}
-
-/// A value the parser reads without a warning: every backslash escapes a
-/// character, and a value that opens with a quote closes it at its end only.
-bool IsCleanValue(const std::string& value)
-{
-    const bool quoted = !value.empty() && value[0] == '"';
-    for (size_t i = quoted ? 1 : 0; i < value.size(); ++i)
+    s_complaints = 0;
+    wxLog* previousLog = wxLog::SetActiveTarget(new ComplaintCounter);
+    const wxAssertHandler_t previousHandler = wxSetAssertHandler(CountAssertion);
+    Reading reading{false, wxString(), wxString()};
     {
-        if (value[i] == '\\' && ++i == value.size())
-            return false;
-        if (quoted && value[i] == '"' && value[i - 1] != '\\' && i + 1 != value.size())
-            return false;
+        wxFFile(s_scratch, "wb").Write(text.data(), text.size());
+        wxFileConfig store("", "", s_scratch, "", wxCONFIG_USE_LOCAL_FILE);
+        long index = 0;
+        store.GetFirstEntry(reading.firstKey, index);
+        store.Read(key.empty() ? reading.firstKey : key, &reading.value);
     }
-    return !quoted || (value.size() >= 2 && value.back() == '"' && value[value.size() - 2] != '\\');
+    wxSetAssertHandler(previousHandler);
+    delete wxLog::SetActiveTarget(previousLog);
+    reading.clean = s_complaints == 0;
+    return reading;
 }
 
-/// The key of a usable "key=value" line, "" for a blank or comment line;
-/// false for a line to drop.
-bool Usable(const std::string& line, std::string& key)
+/// A value as the store itself writes it, quoted and escaped where it must be.
+std::string StoreValue(const wxString& value)
 {
-    key.clear();
-    if (line.size() > MAX_LINE || !IsUtf8Text(line))
-        return false;
-    const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';')
-        return true;
-    const size_t equals = trimmed.find('=');
-    if (equals == std::string::npos)
-        return false;
-    key = Trimmed(trimmed.substr(0, equals));
-    return IsPlainName(key) && IsCleanValue(Trimmed(trimmed.substr(equals + 1)));
+    wxMemoryInputStream nothing("", 0);
+    wxFileConfig store(nothing);
+    store.Write("v", value);
+    wxMemoryOutputStream out;
+    store.Save(out);
+    std::string text(out.GetSize(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return text.substr(2, text.find_first_of("\r\n") - 2);
 }
 
-bool IsGroupHeader(const std::string& line)
+/// A line the store complains about on its own, said so that it does not:
+/// a key with its value as the store writes that value (when the line then
+/// reads as the same key and value), a group header without what follows its
+/// bracket. Empty when neither reads cleanly.
+std::string Mended(const std::string& line)
 {
-    const std::string trimmed = Trimmed(line);
-    return !trimmed.empty() && trimmed[0] == '[';
+    const size_t end = line.find_first_of("\r\n");
+    const std::string ending = end == std::string::npos ? "" : line.substr(end);
+    const Reading reading = ReadAsTheStore(line);
+    if (!reading.firstKey.empty())
+    {
+        const std::string value = StoreValue(reading.value);
+        // The key ends at one of the line's "=" signs; the store tells which.
+        for (size_t equals = line.find('='); equals < end; equals = line.find('=', equals + 1))
+        {
+            const std::string said = line.substr(0, equals + 1) + value;
+            const Reading again = ReadAsTheStore(said);
+            if (again.clean && again.firstKey == reading.firstKey && again.value == reading.value)
+                return said + ending;
+        }
+    }
+    for (size_t bracket = line.find(']'); bracket < end; bracket = line.find(']', bracket + 1))
+    {
+        if (ReadAsTheStore(line.substr(0, bracket + 1)).clean)
+            return line.substr(0, bracket + 1) + ending;
+    }
+    return std::string();
+}
+
+/// Lines with their ends, split where the store splits them: "\r\n", "\n" or "\r".
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            end += 2;
+        else
+            ++end;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, size_t count)
+{
+    return std::accumulate(lines.begin(), lines.begin() + static_cast<long>(count), std::string());
+}
+
+bool CleanPrefix(const std::vector<std::string>& lines, size_t count)
+{
+    return ReadAsTheStore(Joined(lines, count)).clean;
+}
+
+/// The first line the store complains about, given that the first `clean`
+/// lines read cleanly and all of them do not.
+size_t FirstComplaint(const std::vector<std::string>& lines, size_t clean)
+{
+    size_t complains = lines.size();
+    while (complains - clean > 1)
+    {
+        const size_t middle = clean + (complains - clean) / 2;
+        (CleanPrefix(lines, middle) ? clean : complains) = middle;
+    }
+    return complains - 1;
+}
+
+std::vector<std::string> Without(const std::vector<std::string>& lines, size_t index)
+{
+    std::vector<std::string> without = lines;
+    without.erase(without.begin() + static_cast<long>(index));
+    return without;
+}
+
+/// Drops one line so that the first `bad` + 1 lines read cleanly, and returns
+/// how many lines from the start are then known to read cleanly. Of a key given
+/// twice, the line that goes is the one whose going leaves the key reading as
+/// the store read it, complaint and all: mostly the earlier one, since the last
+/// value counts, but the later one after a key marked unchangeable with "!".
+size_t DropClash(std::vector<std::string>& lines, size_t bad)
+{
+    const wxString key = ReadAsTheStore(lines[bad]).firstKey;
+    if (!key.empty())
+    {
+        const wxString value = ReadAsTheStore(Joined(lines, bad + 1), key).value;
+        // The earlier lines first, nearest first; the complained-of line last.
+        for (size_t tried = 1; tried <= bad + 1; ++tried)
+        {
+            const size_t candidate = tried <= bad ? bad - tried : bad;
+            if (!ReadAsTheStore(lines[candidate]).firstKey.IsSameAs(key, false))
+                continue;
+            std::vector<std::string> without = Without(lines, candidate);
+            const Reading reading = ReadAsTheStore(Joined(without, bad), key);
+            if (reading.clean && reading.value == value)
+            {
+                lines.swap(without);
+                return candidate;
+            }
+        }
+    }
+    lines = Without(lines, bad);
+    return bad;
+}
+
+/// A text that is not UTF-8 is read by the store in another encoding (Latin-1,
+/// or UTF-16 after its mark) and written back as UTF-8; taken here as it will
+/// be written, each line reads alike whatever else is dropped or said again.
+std::string AsTheStoreWritesIt(const std::string& text)
+{
+    if (!wxString::FromUTF8(text.data(), text.size()).empty())
+        return text;
+    return wxString(text.data(), wxConvAuto(), text.size()).utf8_string();
 }
 
 } // namespace
 
 std::string SaneSettingsText(const std::string& text)
 {
+    const ScratchFile scratch;
+    if (!scratch.Made() || ReadAsTheStore(text).clean)
+        return text;
+    // Lines the store complains about on their own are mended or go first, one
+    // cheap reading each; then lines that only clash with others, such as a key
+    // given twice.
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : SplitLines(AsTheStoreWritesIt(text)))
     {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+        const std::string kept = ReadAsTheStore(line).clean ? line : Mended(line);
+        if (!kept.empty())
+            lines.push_back(kept);
     }
-    std::vector<std::string> keys(lines.size());
-    std::vector<bool> keep(lines.size());
-    for (size_t i = 0; i < lines.size() && !IsGroupHeader(lines[i]); ++i)
-        keep[i] = Usable(lines[i], keys[i]);
-    // Walked from the end, so that of a key given twice the last one is seen first.
-    std::set<std::string> seen;
-    for (size_t i = lines.size(); i-- > 0;)
-    {
-        if (keep[i] && !keys[i].empty() && !seen.insert(keys[i]).second)
-            keep[i] = false;
-    }
-    std::string sane;
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (keep[i])
-            sane += lines[i] + "\n";
-    }
-    return sane;
+    for (size_t clean = 0; !CleanPrefix(lines, lines.size());)
+        clean = DropClash(lines, FirstComplaint(lines, clean));
+    return Joined(lines, lines.size());
 }
 
 void RepairSettingsFile(const std::string& path)
@@ -133,17 +236,6 @@ void RepairSettingsFile(const std::string& path)
         return;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string sane = SaneSettingsText(text);
-    if (sane == text)
-        return;
-    const std::string temporary = path + ".repair";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << sane) || !out.flush())
-        {
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        std::remove(temporary.c_str());
+    if (sane != text)
+        AtomicFile::Replace(path, sane);
 }

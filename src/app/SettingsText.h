@@ -2,16 +2,16 @@
 
 #include <string>
 
-/// The settings file as its parser can take it. The program keeps plain keys
-/// at the root only, so everything from the first group header on is dropped,
-/// and so is every line the parser would assert on, complain about in a
-/// message box, or carry on as junk: no "=", a key that is not a plain name,
-/// an unbalanced quote or a trailing backslash in the value, bytes that are
-/// not UTF-8 text, a line too long to be a setting of ours. Of a key given
-/// twice the last stays, as the parser would have kept it. Everything else is
-/// kept as it is.
+/// The settings file as the store can read it without asserting or showing a
+/// message box: the text itself when the store reads it cleanly. Otherwise a
+/// line the store complains about is said again as the store writes the key
+/// and value it read from it, or is dropped; of a key given twice, the line
+/// goes whose going leaves the key reading as before. Every other line is kept
+/// byte for byte, also groups and keys the program does not use. The store
+/// itself is the judge, so nothing here guesses at its parser.
 std::string SaneSettingsText(const std::string& text);
 
-/// Rewrites the settings file at path with SaneSettingsText when that differs,
-/// replacing it only once the sane text is completely written.
+/// Replaces the settings file at path with SaneSettingsText when that differs,
+/// atomically and through a symbolic link; a file the user may not write to is
+/// left as it is.
 void RepairSettingsFile(const std::string& path);

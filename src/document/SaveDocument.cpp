@@ -37,10 +37,8 @@ void MainFrame::SaveDocumentAs()
         UserPrompts::ShowError("No filename selected", "");
         return;
     }
-    // A name typed without an extension gets the one of the file type chosen,
-    // so that the format follows the user's choice.
-    if (!wxFileName(path).HasExt())
-        path += ExtensionOfFilter(dialog.GetFilterIndex());
+    // Taken exactly as the dialog gives it: its overwrite question was about
+    // this name, so a name without an extension is saved as XPM under it.
     m_fileName = path;
     SaveDocument();
 }

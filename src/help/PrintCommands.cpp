@@ -17,6 +17,9 @@ void PrintCommands::Print(wxWindow* parent, wxPrintData& printData, const wxStri
         UserPrompts::ShowError("There was a printing error.  Check your settings.", "");
 }
 
+// The toolkit dropped the dialog data's setup flag after 2.8, and GTK has no
+// separate printer setup dialog (its print factory offers none): the print
+// dialog, where the printer and its options are chosen, stands in for it.
 void PrintCommands::PrinterSetup(wxWindow* parent, wxPrintData& printData)
 {
     wxPrintDialogData dialogData(printData);

@@ -191,17 +191,22 @@ TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
 
 TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
 {
-    // A typed extension decides; without one, the chosen file type gives it.
+    // Only the path the dialog returns counts: the chosen file type adds no
+    // extension, so a name without one is XPM under exactly that name, and a
+    // file beside it with the extension the type would have added stays as it was.
+    const wxString besideH = "kept as it was";
+    {
+        wxFile beside(dir.Path("h.xpm"), wxFile::write);
+        beside.Write(besideH);
+    }
     const struct
     {
         const char* typed;
         int filter;
-        const char* saved;
         const char* magic;
     } cases[] = {
-        {"a.PNG", 0, "a.PNG", "\x89PNG"}, {"b.bmp", 2, "b.bmp", "BM"},     {"c.xpm", 1, "c.xpm", "/* XPM */"},
-        {"d.jpg", 1, "d.jpg", "/* XPM */"}, {"e", 2, "e.png", "\x89PNG"},  {"f", 1, "f.bmp", "BM"},
-        {"g", 0, "g.xpm", "/* XPM */"},
+        {"a.PNG", 0, "\x89PNG"}, {"b.bmp", 2, "BM"},        {"c.xpm", 1, "/* XPM */"}, {"d.jpg", 1, "/* XPM */"},
+        {"e", 2, "/* XPM */"},   {"f", 1, "/* XPM */"}, {"h", 0, "/* XPM */"},
     };
     for (const auto& c : cases)
     {
@@ -209,13 +214,15 @@ TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
         prompts.files.push_back({wxID_OK, dir.Path(c.typed)});
         prompts.filterIndexes.push_back(c.filter);
         session->Command(ID_SAVE_AS);
-        EXPECT_EQ(frame->m_fileName, dir.Path(c.saved));
-        wxFile file(dir.Path(c.saved));
+        EXPECT_EQ(frame->m_fileName, dir.Path(c.typed));
+        wxFile file(dir.Path(c.typed));
         char head[16] = {};
         file.Read(head, strlen(c.magic));
         EXPECT_EQ(std::string(head), c.magic);
     }
-    EXPECT_FALSE(wxFileExists(dir.Path("e"))) << "no file without the extension";
+    EXPECT_EQ(ReadBytes(dir.Path("h.xpm")), besideH);
+    EXPECT_FALSE(wxFileExists(dir.Path("e.png")));
+    EXPECT_FALSE(wxFileExists(dir.Path("f.bmp")));
 }
 
 TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)

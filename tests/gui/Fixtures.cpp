@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include <wx/dcmemory.h>
+#include <wx/file.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -65,6 +66,14 @@ void GiveToNobody(const wxString& path)
     {
         EXPECT_EQ(chown(path.utf8_str(), NOBODY, NOGROUP), 0) << path;
     }
+}
+
+wxString ReadBytes(const wxString& path)
+{
+    wxFile file(path);
+    wxString bytes;
+    file.ReadAll(&bytes, wxConvISO8859_1);
+    return bytes;
 }
 
 wxColour PixelOf(const wxImage& image, int x, int y)

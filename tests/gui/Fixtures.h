@@ -17,6 +17,9 @@ wxImage EveryKindOfPixel();
 /// Writes an image file with the program's own handlers (as the program would).
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
+/// A file's bytes, one character each, for comparing a file before and after.
+wxString ReadBytes(const wxString& path);
+
 wxColour PixelOf(const wxImage& image, int x, int y);
 
 /// What draw puts on a memory bitmap of that size cleared to the background, read back as an image.

@@ -30,14 +30,6 @@ bool IsTransparent(const wxColour& c)
     return c == wxColour(255, 0, 255);
 }
 
-wxString ReadBytes(const wxString& path)
-{
-    wxFile file(path);
-    wxString bytes;
-    file.ReadAll(&bytes, wxConvISO8859_1);
-    return bytes;
-}
-
 /// A line of /proc/self/status, such as "VmHWM", in kB.
 long MemoryKilobytes(const char* field)
 {

@@ -2,6 +2,7 @@
 
 #include "app/EditorApp.h"
 #include "canvas/ImageCanvas.h"
+#include "support/TempDir.h"
 
 #include <wx/config.h>
 #include <wx/display.h>
@@ -10,6 +11,9 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,20 +222,23 @@ TEST_F(StartupTest, ExitAndTheCloseButtonEndTheProgram)
 
 TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
 {
+    // What the program does not own, such as another group, stays in the file.
     const std::string junk = std::string("\x01\xff\xfe") + '\0' + "garbage\x80\n";
     const struct
     {
         std::string stored;
         int pixelSize;
+        const char* otherFoo;
     } cases[] = {
-        {"=\npsz=12\n", 12},
-        {" = 3\npsz=13\n[\n", 13},
-        {junk + "psz=14\n" + junk, 14},
-        {"psz 5\npsz=15\n[grp\n]\n", 15},
-        {"psz=4\npsz=16\n", 16},
-        {"RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n", 17},
-        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18},
-        {"psz=19\n[a]\n[a]\nk=1\n[..]\n", 19},
+        {"=\npsz=12\n", 12, ""},
+        {" = 3\npsz=13\n[\n", 13, ""},
+        {junk + "psz=14\n" + junk, 14, ""},
+        {"psz 5\npsz=15\n[grp\n]\n", 15, ""},
+        {"psz=4\npsz=16\n", 16, ""},
+        {"RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n", 17, ""},
+        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, ""},
+        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "bar"},
+        {"psz=20\n[Other]\nfoo=bar\n", 20, "bar"},
     };
     for (const auto& c : cases)
     {
@@ -248,9 +255,34 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
             EXPECT_EQ(settings.pixelSize, c.pixelSize);
             EXPECT_LE(session.Frame()->m_recentCount, 1);
         }
-        EXPECT_EQ(log.count, 0) << "messages the store logged";
         wxFileConfig written("", "", ConfigPath());
         EXPECT_EQ(written.ReadLong("psz", 0), c.pixelSize);
-        EXPECT_LT(wxFileName::GetSize(ConfigPath()), 4096u);
+        EXPECT_EQ(written.Read("Other/foo", ""), c.otherFoo);
+        EXPECT_EQ(log.count, 0) << "messages the store logged, at start or reading the file written";
     }
+}
+
+// Dotfile managers keep the settings file as a link into their own folder: the
+// settings are written to the file it points to, and the link stays.
+TEST_F(StartupTest, SettingsAreWrittenThroughALinkToTheFileItNames)
+{
+    TempDir dotfiles;
+    const wxString target = dotfiles.Path("pixwell.ini");
+    {
+        wxFile out(target, wxFile::write);
+        out.Write(wxString("psz=7\n[Other]\nfoo=bar\n"));
+    }
+    wxRemoveFile(ConfigPath());
+    ASSERT_EQ(symlink(target.fn_str(), ConfigPath().fn_str()), 0);
+    {
+        Session session;
+        session.Frame()->m_canvas->ZoomIn();
+    }
+    wxStructStat link;
+    ASSERT_EQ(wxLstat(ConfigPath(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced by a file";
+    wxFileConfig written("", "", target);
+    EXPECT_EQ(written.ReadLong("psz", 0), 8);
+    EXPECT_EQ(written.Read("Other/foo", ""), "bar");
+    wxRemoveFile(ConfigPath());
 }

@@ -31,8 +31,7 @@ TEST(ImageFormatsTest, ExtensionChoosesTheFormat)
         EXPECT_EQ(ImageTypeFromExtension(c.path), c.type) << c.path;
 }
 
-// The dialogs show the filter's text exactly; the extension a Save As adds for
-// the chosen entry must be the one that entry shows and must select its format.
+// The dialogs show the filter's text exactly, and each entry's pattern selects its format.
 TEST(ImageFormatsTest, FilterEntriesMatchTheirExtensionsAndFormats)
 {
     EXPECT_EQ(ImageFileFilter(), "XPM Files(*.xpm)|*.xpm|BMP Files(*.bmp)|*.bmp|PNG Files(*.png)|*.png");
@@ -40,10 +39,5 @@ TEST(ImageFormatsTest, FilterEntriesMatchTheirExtensionsAndFormats)
     const wxArrayString parts = wxSplit(ImageFileFilter(), '|', '\0');
     ASSERT_EQ(parts.size(), 2 * std::size(types));
     for (int i = 0; i < static_cast<int>(std::size(types)); ++i)
-    {
-        EXPECT_EQ("*" + ExtensionOfFilter(i), parts[2 * i + 1]) << i;
-        EXPECT_EQ(ImageTypeFromExtension("picture" + ExtensionOfFilter(i)), types[i]) << i;
-    }
-    EXPECT_EQ(ExtensionOfFilter(-1), "");
-    EXPECT_EQ(ExtensionOfFilter(3), "");
+        EXPECT_EQ(ImageTypeFromExtension("picture" + parts[2 * i + 1].Mid(1)), types[i]) << i;
 }

@@ -1,75 +1,77 @@
 #include "app/SettingsText.h"
+#include "support/StoreReading.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/fileconf.h>
 #include <wx/init.h>
-#include <wx/log.h>
-#include <wx/sstream.h>
+
+#include <clocale>
 
 namespace {
 
-int s_complaints = 0;
-
-/// Counts what the store's parser logs or asserts.
-class Complaints : public wxLog
+/// The program runs in the user's locale, where the store's parser counts
+/// more characters as spaces than in "C".
+class SettingsTextTest : public testing::Test
 {
 protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++s_complaints; }
+    void SetUp() override { m_locale = std::setlocale(LC_ALL, nullptr), std::setlocale(LC_ALL, "C.UTF-8"); }
+    void TearDown() override { std::setlocale(LC_ALL, m_locale.c_str()); }
+
+    wxInitializer m_toolkit;
+    TempDir m_dir;
+    std::string m_locale;
 };
-
-void CountAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    ++s_complaints;
-}
-
-/// How many complaints the store's parser makes about the text, and what it reads for the key.
-int Parse(const std::string& text, const char* key, wxString* value)
-{
-    wxInitializer toolkit;
-    s_complaints = 0;
-    wxLog* previous = wxLog::SetActiveTarget(new Complaints);
-    wxAssertHandler_t previousHandler = wxSetAssertHandler(CountAssertion);
-    {
-        wxStringInputStream in(wxString::FromUTF8(text.data(), text.size()));
-        wxFileConfig config(in);
-        config.Read(key, value);
-    }
-    wxSetAssertHandler(previousHandler);
-    delete wxLog::SetActiveTarget(previous);
-    return s_complaints;
-}
 
 } // namespace
 
-TEST(SettingsTextTest, TheParserTakesTheSaneTextWithoutAComplaint)
+// The store reads the repaired text without a word, and every key it read from
+// the stored one (when that did not assert) reads the same; only the lines it
+// complains about are said again as the store writes them, or else gone; the
+// rest stay byte for byte.
+TEST_F(SettingsTextTest, OnlyWhatTheStoreComplainsAboutGoes)
 {
+    using namespace std::string_literals;
     const struct
     {
         std::string stored;
         std::string sane;
-        const char* psz;
     } cases[] = {
-        {"psz=12\nshowgrid=0\n", "psz=12\nshowgrid=0\n", "12"},
-        {"=\n = 3\npsz=12\n", "psz=12\n", "12"},
-        {"# note\n\npsz 5\npsz=12\n", "# note\n\npsz=12\n", "12"},
-        {"psz=4\r\npsz=12\r\n", "psz=12\n", "12"},
-        {"psz=12\n[grp\nk=1\n", "psz=12\n", "12"},
-        {"psz=12\n[a]\n[a]\nk=1\n", "psz=12\n", "12"},
-        {"psz=12\n[..]\n[a\\]\n[a]b\n", "psz=12\n", "12"},
-        {"!psz=3\nk/x=1\nk\\x=1\npsz=12\n", "psz=12\n", "12"},
-        {"a=x\\\nb=\"x\"y\nc=\"x\nd=\"x\"\"\npsz=12\n", "psz=12\n", "12"},
-        {"RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n", "RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n", "12"},
-        {std::string("\x01\xff\xfe") + '\0' + "junk\x80\npsz=12\n", "psz=12\n", "12"},
-        {"RecentFile_0=/" + std::string(100000, 'a') + "\npsz=12\n", "psz=12\n", "12"},
+        {"psz=12\nshowgrid=0\n", "psz=12\nshowgrid=0\n"},
+        {"psz=12\n[Other]\nfoo=bar\n", "psz=12\n[Other]\nfoo=bar\n"},
+        {"\xef\xbb\xbfw=", "\xef\xbb\xbfw="},
+        {"[]\nx=", "[]\nx="},
+        {"\rs=", "\rs="},
+        {"\xe3\x80\x80s=", "\xe3\x80\x80s="},
+        {"a=\\\t", "a=\\\t"},
+        {"b=\"\\\\\"", "b=\"\\\\\""},
+        {"RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n", "RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n"},
+        {"RecentFile_0=/" + std::string(100000, 'a') + "\n", "RecentFile_0=/" + std::string(100000, 'a') + "\n"},
+        {"[\nd=", "d="},
+        {"d=\xe2\x80\x83\"s", "d=\xe2\x80\x83\"s"},
+        {"b=\xe3\x80\x80\"t\npsz=2\n", "b=\xe3\x80\x80\"t\npsz=2\n"},
+        {"E=\ne=", "e="},
+        {"z=4\nz=\r2", "z=\r"},
+        {"psz=4\r\npsz=12\r\n", "psz=12\r\n"},
+        {"=\n = 3\npsz=12\n", "psz=12\n"},
+        {"# note\n\npsz 5\npsz=12\n", "# note\n\npsz=12\n"},
+        {"psz=12\n[a]\nk=1\n[a]\nk=2\n", "psz=12\n[a]\nk=2\n"},
+        {"!psz=3\npsz=12\n", "!psz=3\n"},
+        {"a=x\\\nb=\"x\"y\npsz=12\n", "a=x\nb=xy\npsz=12\n"},
+        {"[a] x\nk=1\n[b\n", "[a]\nk=1\n"},
+        {"\x01\xff\xfe\0junk\x80\npsz=12\n"s, "psz=12\n"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.stored.substr(0, 60));
         const std::string sane = SaneSettingsText(c.stored);
         EXPECT_EQ(sane, c.sane);
-        wxString psz;
-        EXPECT_EQ(Parse(sane, "psz", &psz), 0);
-        EXPECT_EQ(psz, c.psz);
+        const StoreReading after = ReadWithTheStore(sane, m_dir.Path(""));
+        EXPECT_EQ(after.assertions + after.complaints, 0);
+        const StoreReading before = ReadWithTheStore(c.stored, m_dir.Path(""));
+        if (before.assertions == 0)
+        {
+            EXPECT_EQ(after.rootKeys, before.rootKeys);
+        }
     }
 }

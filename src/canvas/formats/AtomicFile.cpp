@@ -1,5 +1,6 @@
 #include "canvas/formats/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -80,6 +81,20 @@ bool Replace(const std::string& path, const std::function<bool(int descriptor)>&
     }
     FlushFolder(folder);
     return true;
+}
+
+bool Replace(const std::string& path, const std::string& contents)
+{
+    return Replace(path, [&contents](int descriptor) {
+        for (size_t done = 0; done < contents.size();)
+        {
+            const ssize_t written = ::write(descriptor, contents.data() + done, contents.size() - done);
+            if (written < 0 && errno != EINTR)
+                return false;
+            done += written > 0 ? static_cast<size_t>(written) : 0;
+        }
+        return true;
+    });
 }
 
 void SetRenameFunction(RenameFunction rename)

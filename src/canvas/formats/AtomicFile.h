@@ -15,6 +15,8 @@ namespace AtomicFile
 /// permissions; one the user may not write to is refused and left untouched.
 /// On any failure the new file is removed and false returned.
 bool Replace(const std::string& path, const std::function<bool(int descriptor)>& write);
+/// The same with the whole contents at hand.
+bool Replace(const std::string& path, const std::string& contents);
 
 /// The rename that puts the new file in place; tests put a failing one in.
 using RenameFunction = int (*)(const char* from, const char* to);

@@ -358,7 +358,7 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type)
     }
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
-    const bool written = AtomicFile::Replace(path.utf8_string(), [&](int descriptor) {
+    const bool written = AtomicFile::Replace(std::string(path.fn_str()), [&](int descriptor) {
         wxFile file(descriptor);
         wxFileOutputStream out(file);
         const bool saved = Encode(image, type, out) && out.GetLastError() == wxSTREAM_NO_ERROR;

@@ -53,12 +53,6 @@ wxString ImageFileFilter()
     return filter;
 }
 
-wxString ExtensionOfFilter(int index)
-{
-    return index >= 0 && index < static_cast<int>(std::size(FORMATS)) ? "." + wxString(FORMATS[index].extension)
-                                                                      : wxString();
-}
-
 // Anything that is not BMP or PNG is read and written as XPM, the editor's own format.
 wxBitmapType ImageTypeFromExtension(const wxString& path)
 {

@@ -25,9 +25,6 @@ void RegisterImageHandlers();
 /// The file-type filter of the Open and Save As dialogs, XPM first.
 wxString ImageFileFilter();
 
-/// The extension, with its dot, of the file type the dialogs' filter offers at
-/// that index; "" for an index it does not have.
-wxString ExtensionOfFilter(int index);
 
 /// BMP or PNG by the file name's extension (any letter case); everything else is XPM.
 wxBitmapType ImageTypeFromExtension(const wxString& path);

@@ -1,0 +1,34 @@
+#include "app/SettingsStore.h"
+
+#include "canvas/formats/AtomicFile.h"
+
+#include <wx/mstream.h>
+
+#include <fstream>
+#include <iterator>
+
+SettingsStore::SettingsStore()
+    : wxFileConfig("Pixwell", "Vell_Applications"), m_path(GetLocalFileName("Pixwell").fn_str())
+{
+}
+
+// The toolkit's destructor would flush through its own writer, which removes
+// the old file before renaming the new one and replaces a link with a file.
+// Flushed here first, nothing is left for it to write.
+SettingsStore::~SettingsStore()
+{
+    Flush();
+}
+
+bool SettingsStore::Flush(bool)
+{
+    wxMemoryOutputStream out;
+    if (!Save(out))
+        return false;
+    std::string text(out.GetSize(), '\0');
+    out.CopyTo(text.data(), text.size());
+    std::ifstream in(m_path, std::ios::binary);
+    if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text)
+        return true;
+    return AtomicFile::Replace(m_path, text);
+}
