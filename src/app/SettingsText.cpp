@@ -9,6 +9,7 @@
 #include <wx/convauto.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -160,40 +161,50 @@ size_t FirstComplaint(const std::vector<std::string>& lines, size_t clean)
     return complains - 1;
 }
 
-std::vector<std::string> Without(const std::vector<std::string>& lines, size_t index)
+std::vector<std::string> Without(const std::vector<std::string>& lines, const std::vector<size_t>& indices)
 {
-    std::vector<std::string> without = lines;
-    without.erase(without.begin() + static_cast<long>(index));
+    std::vector<std::string> without;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (std::find(indices.begin(), indices.end(), i) == indices.end())
+            without.push_back(lines[i]);
+    }
     return without;
 }
 
-/// Drops one line so that the first `bad` + 1 lines read cleanly, and returns
-/// how many lines from the start are then known to read cleanly. Of a key given
-/// twice, the line that goes is the one whose going leaves the key reading as
-/// the store read it, complaint and all: mostly the earlier one, since the last
-/// value counts, but the later one after a key marked unchangeable with "!".
+/// Drops lines so that the first `bad` + 1 lines, less those dropped, read
+/// cleanly, and returns how many lines from the start are then known to read
+/// cleanly. Of a key given more than once, what goes is what leaves the whole
+/// text reading the key as the store read it, complaint and all: one earlier
+/// line, nearest first (the last value counts); else every earlier line with
+/// that key (a "!" line makes the key unchangeable); else the line at `bad`.
 size_t DropClash(std::vector<std::string>& lines, size_t bad)
 {
     const wxString key = ReadAsTheStore(lines[bad]).firstKey;
-    if (!key.empty())
+    std::vector<std::vector<size_t>> tries;
+    std::vector<size_t> sameKey;
+    for (size_t earlier = bad; !key.empty() && earlier-- > 0;)
     {
-        const wxString value = ReadAsTheStore(Joined(lines, bad + 1), key).value;
-        // The earlier lines first, nearest first; the complained-of line last.
-        for (size_t tried = 1; tried <= bad + 1; ++tried)
+        if (ReadAsTheStore(lines[earlier]).firstKey.IsSameAs(key, false))
+            sameKey.push_back(earlier);
+    }
+    for (size_t earlier : sameKey)
+        tries.push_back({earlier});
+    if (sameKey.size() > 1)
+        tries.push_back(sameKey);
+    const wxString value = ReadAsTheStore(Joined(lines, lines.size()), key).value;
+    for (const std::vector<size_t>& dropped : tries)
+    {
+        std::vector<std::string> without = Without(lines, dropped);
+        const size_t first = *std::min_element(dropped.begin(), dropped.end());
+        if (CleanPrefix(without, bad + 1 - dropped.size()) &&
+            ReadAsTheStore(Joined(without, without.size()), key).value == value)
         {
-            const size_t candidate = tried <= bad ? bad - tried : bad;
-            if (!ReadAsTheStore(lines[candidate]).firstKey.IsSameAs(key, false))
-                continue;
-            std::vector<std::string> without = Without(lines, candidate);
-            const Reading reading = ReadAsTheStore(Joined(without, bad), key);
-            if (reading.clean && reading.value == value)
-            {
-                lines.swap(without);
-                return candidate;
-            }
+            lines.swap(without);
+            return first;
         }
     }
-    lines = Without(lines, bad);
+    lines = Without(lines, {bad});
     return bad;
 }
 
