@@ -65,14 +65,16 @@ void ImageCanvas::ApplyMaskColour()
 
 bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
 {
-    bool read;
+    // Read aside, so that a file that fails halfway leaves the image as it was
+    // rather than half decoded.
+    wxImage loaded;
     {
         // A large file takes seconds; the pointer says so meanwhile.
         wxBusyCursor busy;
-        read = ImageFile::Read(m_image, fileName, type);
+        if (!ImageFile::Read(loaded, fileName, type))
+            return false;
     }
-    if (!read)
-        return false;
+    m_image = loaded;
     if (ImageFile::HasPartialAlpha(m_image))
         wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
     m_modified = false;

@@ -92,6 +92,7 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         const int recentBefore = frame->m_recentCount;
         const wxString headBefore = frame->m_recentFiles[0];
         std::vector<wxString> messages;
+        frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         {
             DialogScript script;
             script.Expect(RecordMessage(&messages).Optional());
@@ -104,6 +105,7 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
             EXPECT_EQ(messages, std::vector<wxString>{OPEN_ERROR});
             EXPECT_EQ(frame->m_recentCount, recentBefore);
             EXPECT_EQ(frame->m_recentFiles[0], headBefore);
+            EXPECT_TRUE(IsBlankDocument(canvas->GetImage())) << "a refused file shows in part";
             continue;
         }
         ++opened;

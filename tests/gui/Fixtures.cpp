@@ -7,6 +7,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <unistd.h>
 
 wxImage EveryKindOfPixel()
@@ -66,6 +67,14 @@ void GiveToNobody(const wxString& path)
     {
         EXPECT_EQ(chown(path.utf8_str(), NOBODY, NOGROUP), 0) << path;
     }
+}
+
+bool IsBlankDocument(const wxImage& image)
+{
+    if (!image.IsOk() || image.GetSize() != wxSize(24, 24) || image.HasAlpha())
+        return false;
+    const unsigned char* data = image.GetData();
+    return std::all_of(data, data + 24 * 24 * 3, [](unsigned char byte) { return byte == 255; });
 }
 
 wxString ReadBytes(const wxString& path)

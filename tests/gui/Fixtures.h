@@ -17,6 +17,9 @@ wxImage EveryKindOfPixel();
 /// Writes an image file with the program's own handlers (as the program would).
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
+/// Whether the image is the blank document: white, of the size every session starts with.
+bool IsBlankDocument(const wxImage& image);
+
 /// A file's bytes, one character each, for comparing a file before and after.
 wxString ReadBytes(const wxString& path);
 

@@ -461,6 +461,8 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
     for (const wxString& path : unreadable)
     {
         SCOPED_TRACE(path.utf8_string());
+        // As after Close: a failed open leaves the blank document, never part of the file.
+        frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         CountingLog log;
         {
             DialogScript script;
@@ -472,6 +474,7 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
         EXPECT_TRUE(frame->GetTitle().StartsWith("Untitled"));
         EXPECT_EQ(frame->m_recentCount, 1);
         EXPECT_EQ(frame->m_recentFiles[0], known);
+        EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
         // What a failed load leaves can still be edited.
         canvas->SetPixel(0, 0, *wxRED);
         canvas->ResizeImage(wxSize(3, 3));
@@ -493,10 +496,10 @@ TEST_F(ImageFileTest, PixelsPastAShortPaletteComeOutBlack)
 
 TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
 {
-    for (const wxString& path : FixtureFiles("hostile", 11))
+    for (const wxString& path : FixtureFiles("hostile", 12))
     {
         SCOPED_TRACE(path.utf8_string());
-        canvas->NewBlankImage(24, 24);
+        frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         ResetPeakMemory();
         const long before = MemoryKilobytes("VmRSS");
         CountingLog log;
@@ -508,6 +511,7 @@ TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
         EXPECT_EQ(log.count, 0);
         EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while refusing the file";
         EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
     }
 }
 

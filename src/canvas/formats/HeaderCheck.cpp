@@ -192,7 +192,9 @@ bool PngIsSafe(wxFile& file)
     if (file.Seek(0) != 0 || file.Read(bytes, 8) != 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes))
         return false;
     wxFileOffset at = 8;
-    while (at + 12 <= size)
+    // Every chunk whose length is there to read is measured, the last one too:
+    // the decoder allocates what a length claims before it finds the file short.
+    while (at + 8 <= size)
     {
         if (file.Seek(at) != at || file.Read(bytes, 16) < 8)
             return false;
@@ -207,7 +209,7 @@ bool PngIsSafe(wxFile& file)
             return true;
         at += 12 + length;
     }
-    // A file cut short after whole chunks is left to the decoder, which reads what it can.
+    // A file cut short inside a chunk's length is left to the decoder, which reads what it can.
     return true;
 }
 
