@@ -22,8 +22,9 @@ int main(int argc, char** argv)
     wxLog::EnableLogging(false);
     ImageFormats::RegisterImageHandlers();
     wxImage image;
+    FileRecord record;
     const wxString in = wxString::FromUTF8(argv[1]);
-    if (!ImageFile::Read(image, in, ImageTypeFromExtension(in)))
+    if (!ImageFile::Read(image, in, ImageTypeFromExtension(in), &record))
     {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     if (argc == 3)
     {
         const wxString out = wxString::FromUTF8(argv[2]);
-        if (!ImageFile::Write(image, out, ImageTypeFromExtension(out)))
+        if (!ImageFile::Write(image, out, ImageTypeFromExtension(out), &record))
         {
             std::fprintf(stderr, "cannot save %s\n", argv[2]);
             return 1;

@@ -68,13 +68,15 @@ bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
     // Read aside, so that a file that fails halfway leaves the image as it was
     // rather than half decoded.
     wxImage loaded;
+    FileRecord record;
     {
         // A large file takes seconds; the pointer says so meanwhile.
         wxBusyCursor busy;
-        if (!ImageFile::Read(loaded, fileName, type))
+        if (!ImageFile::Read(loaded, fileName, type, &record))
             return false;
     }
     m_image = loaded;
+    m_fileRecord = std::move(record);
     if (ImageFile::HasPartialAlpha(m_image))
         wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
     m_modified = false;
@@ -87,7 +89,7 @@ bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
     if (!HasImage())
         return false;
     wxBusyCursor busy;
-    if (!ImageFile::Write(m_image, fileName, type))
+    if (!ImageFile::Write(m_image, fileName, type, &m_fileRecord))
         return false;
     m_modified = false;
     return true;
@@ -96,6 +98,7 @@ bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
 void ImageCanvas::NewBlankImage(int width, int height)
 {
     m_image = wxImage();
+    m_fileRecord = FileRecord();
     if (width > 0 && height > 0)
     {
         m_image.Create(width, height, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/CanvasSettings.h"
+#include "canvas/formats/FileRecord.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -72,6 +73,8 @@ private:
     wxColour m_secondaryColour;
     bool m_modified;
     wxImage m_image;
+    /// What the opened file held besides its pixels, kept through a save.
+    FileRecord m_fileRecord;
     CanvasSettings m_settings;
     wxCursor m_pencilCursor;
     wxColour m_maskColour;

@@ -11,8 +11,10 @@
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -72,6 +74,69 @@ void ExpectIndependentReadAgrees(const wxImage& image, const wxString& path, boo
     }
 }
 
+/// What a decoder other than ours is to be compared with: the reference image
+/// the corpus ships beside a file (gdk-pixbuf's "NAME.ref.png", Go's PNG of
+/// the same name beside a BMP), else the file itself.
+wxString ReferenceOf(const wxString& path)
+{
+    if (wxFileExists(path + ".ref.png"))
+        return path + ".ref.png";
+    wxFileName png(path);
+    png.SetExt("png");
+    if (path.Contains("/testdata/") && wxFileName(path).GetExt().Lower() == "bmp" && png.FileExists())
+        return png.GetFullPath();
+    return path;
+}
+
+/// A PNG of 16 bits a sample, whose samples two decoders may round apart by one.
+bool IsSixteenBitPng(const wxString& path)
+{
+    wxFile file(path);
+    unsigned char header[25] = {};
+    return file.Read(header, sizeof header) == sizeof header && header[1] == 'P' && header[24] == 16;
+}
+
+/// The file as opened reads as another decoder (or the corpus's reference)
+/// reads it: a fully transparent pixel matches any other, an opaque magenta
+/// may come back as the editor's transparent colour, and samples of 16 bits
+/// may be one apart after reduction to 8. False when ImageMagick refuses the
+/// file, so that there is no other reading to compare with.
+bool ExpectReadAsTheReferenceReads(const wxImage& image, const wxString& path)
+{
+    bool readable = false;
+    const auto seen = ReadWithImageMagick(ReferenceOf(path), &readable);
+    if (!readable)
+        return false;
+    if (seen.size() != static_cast<size_t>(image.GetWidth()) * image.GetHeight())
+    {
+        ADD_FAILURE() << "not the size of " << ReferenceOf(path);
+        return true;
+    }
+    const int slack = IsSixteenBitPng(path) ? 1 : 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const wxColour c = PixelOf(image, x, y);
+            const bool transparentColour = !image.HasAlpha() && c == wxColour(255, 0, 255);
+            const Rgba ours{c.Red(), c.Green(), c.Blue(), image.HasAlpha() ? image.GetAlpha(x, y) : transparentColour ? 0 : 255};
+            const Rgba theirs = seen.at({x, y});
+            if ((ours.a == 0 && theirs.a == 0) || (transparentColour && theirs == Rgba{255, 0, 255, 255}))
+                continue;
+            const bool close = std::abs(ours.r - theirs.r) <= slack && std::abs(ours.g - theirs.g) <= slack &&
+                               std::abs(ours.b - theirs.b) <= slack && std::abs(ours.a - theirs.a) <= slack;
+            if (!close)
+            {
+                ADD_FAILURE() << "at " << x << "," << y << " ours (" << ours.r << "," << ours.g << "," << ours.b << ","
+                               << ours.a << "), " << ReferenceOf(path) << " (" << theirs.r << "," << theirs.g << ","
+                               << theirs.b << "," << theirs.a << ")";
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
 using CorpusTest = GuiTest;
 
 } // namespace
@@ -86,6 +151,8 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
     ImageCanvas* canvas = frame->m_canvas;
     int opened = 0;
     int refused = 0;
+    int compared = 0;
+    std::vector<wxString> refusedElsewhere;
     for (const wxString& path : files)
     {
         SCOPED_TRACE(path.utf8_string());
@@ -111,6 +178,14 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         ++opened;
         EXPECT_TRUE(messages.empty() || messages == std::vector<wxString>{ALPHA_NOTICE});
         EXPECT_EQ(frame->m_recentFiles[0], path);
+        // XPM files are compared with libXpm's reading in the XPM corpus test.
+        if (ImageTypeFromExtension(path) != wxBITMAP_TYPE_XPM)
+        {
+            if (ExpectReadAsTheReferenceReads(canvas->GetImage(), path))
+                ++compared;
+            else
+                refusedElsewhere.push_back(path);
+        }
 
         const wxBitmapType type = ImageTypeFromExtension(path);
         const wxString copy = dir.Path("copy." + wxFileName(path).GetExt());
@@ -123,5 +198,11 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
             ExpectIndependentReadAgrees(canvas->GetImage(), copy,
                                         type != wxBITMAP_TYPE_BMP || canvas->GetImage().HasAlpha());
     }
-    std::cout << "corpus: " << files.size() << " files, " << opened << " opened, " << refused << " refused\n";
+    std::cout << "corpus: " << files.size() << " files, " << opened << " opened, " << refused << " refused; "
+              << compared << " PNG and BMP files read as ImageMagick or the corpus's reference reads them\n";
+    // ImageMagick refuses sides beyond 16 000 pixels and a PNG it finds invalid.
+    for (const wxString& path : refusedElsewhere)
+        std::cout << "  not compared, ImageMagick refuses it: " << path << "\n";
+    EXPECT_GT(compared, 180);
+    EXPECT_LT(refusedElsewhere.size(), 5u);
 }

@@ -249,6 +249,87 @@ TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
     EXPECT_EQ(back.GetAlpha(0, 0), 0x80);
 }
 
+namespace {
+
+/// A 2 × 3 BMP with pixel (x, y) = (40 x + 1, 50 y + 2, 60 + x + y) and, in 32
+/// bits, alpha 128 on the top row, 255 below; masks empty for plain 24 bits.
+std::vector<unsigned char> RowsBmp(const std::vector<std::uint32_t>& masks, std::uint32_t headerSize, bool topDown)
+{
+    const int width = 2, height = 3, bytesPerPixel = masks.empty() ? 3 : 4;
+    const std::uint32_t rowBytes = (width * bytesPerPixel + 3) / 4 * 4;
+    const std::uint32_t pixelsAt = 14 + headerSize + (headerSize == 40 ? 4 * masks.size() : 0);
+    std::vector<unsigned char> bmp(pixelsAt, 0);
+    auto put = [&bmp](size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, pixelsAt + rowBytes * height);
+    put(10, pixelsAt);
+    put(14, headerSize);
+    put(18, width);
+    put(22, topDown ? static_cast<std::uint32_t>(-height) : height);
+    put(26, 1 | (bytesPerPixel * 8) << 16);
+    put(30, masks.empty() ? 0 : 3);
+    for (size_t i = 0; i < masks.size(); ++i)
+        put(54 + 4 * i, masks[i]);
+    for (int row = 0; row < height; ++row)
+    {
+        const int y = topDown ? row : height - 1 - row;
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t channel[] = {40u * x + 1, 50u * y + 2, 60u + x + y, y == 0 ? 128u : 255u};
+            std::uint32_t pixel = 0;
+            for (size_t c = 0; c < masks.size(); ++c)
+                pixel |= channel[c] << __builtin_ctz(masks[c]);
+            if (masks.empty())
+                pixel = channel[2] | channel[1] << 8 | channel[0] << 16;
+            for (int i = 0; i < bytesPerPixel; ++i)
+                bmp.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
+        }
+        bmp.resize(bmp.size() + rowBytes - width * bytesPerPixel, 0);
+    }
+    return bmp;
+}
+
+} // namespace
+
+// Every row in its place, bottom-up and top-down, and every channel from the
+// byte its mask names: plain 24 bits, and 32 bits with alpha as ARGB in a
+// 108-byte header or RGBA in a 56-byte one.
+TEST_F(ImageFileTest, ByteBmpsReadEachRowAndChannelFromItsPlace)
+{
+    const std::vector<std::uint32_t> argb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    const std::vector<std::uint32_t> rgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint32_t> masks;
+        std::uint32_t headerSize;
+    } kinds[] = {{"plain 24 bits", {}, 40}, {"ARGB", argb, 108}, {"RGBA", rgba, 56}};
+    for (const auto& kind : kinds)
+        for (const bool topDown : {false, true})
+        {
+            SCOPED_TRACE(std::string(kind.name) + (topDown ? ", top-down" : ", bottom-up"));
+            const wxString path = dir.Path("rows.bmp");
+            const std::vector<unsigned char> bmp = RowsBmp(kind.masks, kind.headerSize, topDown);
+            wxFile(path, wxFile::write).Write(bmp.data(), bmp.size());
+            wxImage image;
+            ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP));
+            ASSERT_EQ(image.GetSize(), wxSize(2, 3));
+            EXPECT_EQ(image.HasAlpha(), !kind.masks.empty());
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 2; ++x)
+                {
+                    EXPECT_EQ(PixelOf(image, x, y), wxColour(40 * x + 1, 50 * y + 2, 60 + x + y)) << x << "," << y;
+                    if (image.HasAlpha())
+                    {
+                        EXPECT_EQ(image.GetAlpha(x, y), y == 0 ? 128 : 255) << x << "," << y;
+                    }
+                }
+        }
+}
+
 TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)
 {
     const wxString path = dir.Path("precious.png");

@@ -16,7 +16,7 @@ std::string ShellQuoted(const wxString& text)
 
 } // namespace
 
-std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path)
+std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path, bool* readable)
 {
     std::map<std::pair<int, int>, Rgba> pixels;
     // The Debian package's own binary, whatever else is first on the search path.
@@ -31,7 +31,10 @@ std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path)
         if (sscanf(line, "%d,%d: (%d,%d,%d,%d)", &x, &y, &r, &g, &b, &a) == 6)
             pixels[{x, y}] = Rgba{r, g, b, a};
     }
-    if (pclose(output) != 0)
+    const bool read = pclose(output) == 0;
+    if (readable)
+        *readable = read;
+    else if (!read)
         ADD_FAILURE() << "ImageMagick could not read " << path;
     return pixels;
 }

@@ -13,4 +13,5 @@ struct Rgba
 };
 
 /// Every pixel of an image file as ImageMagick reads it; empty when it cannot.
-std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path);
+/// A file it cannot read is a test failure, unless readable is given to say so.
+std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path, bool* readable = nullptr);

@@ -83,18 +83,22 @@ bool Replace(const std::string& path, const std::function<bool(int descriptor)>&
     return true;
 }
 
+bool WriteAll(int descriptor, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    for (std::size_t done = 0; done < size;)
+    {
+        const ssize_t written = ::write(descriptor, bytes + done, size - done);
+        if (written < 0 && errno != EINTR)
+            return false;
+        done += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+    return true;
+}
+
 bool Replace(const std::string& path, const std::string& contents)
 {
-    return Replace(path, [&contents](int descriptor) {
-        for (size_t done = 0; done < contents.size();)
-        {
-            const ssize_t written = ::write(descriptor, contents.data() + done, contents.size() - done);
-            if (written < 0 && errno != EINTR)
-                return false;
-            done += written > 0 ? static_cast<size_t>(written) : 0;
-        }
-        return true;
-    });
+    return Replace(path, [&contents](int descriptor) { return WriteAll(descriptor, contents.data(), contents.size()); });
 }
 
 void SetRenameFunction(RenameFunction rename)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace AtomicFile
 /// permissions; one the user may not write to is refused and left untouched.
 /// On any failure the new file is removed and false returned.
 bool Replace(const std::string& path, const std::function<bool(int descriptor)>& write);
+/// Writes all of data to the descriptor; false on a failed write.
+bool WriteAll(int descriptor, const void* data, std::size_t size);
+
 /// The same with the whole contents at hand.
 bool Replace(const std::string& path, const std::string& contents);
 

@@ -4,6 +4,7 @@
 #include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/PngFile.h"
 #include "canvas/formats/XpmReader.h"
 
 #include <wx/file.h>
@@ -13,7 +14,6 @@
 #include <wx/palette.h>
 #include <wx/wfstream.h>
 
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -57,38 +57,6 @@ void RecolourMask(wxImage& image)
         if (pixel[0] == r && pixel[1] == g && pixel[2] == b)
             MakeTransparent(pixel);
     }
-}
-
-bool UsesTransparentColour(const wxImage& image)
-{
-    const unsigned char* pixel = image.GetData();
-    for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
-    {
-        if (pixel[0] == TRANSPARENT_RED && pixel[1] == TRANSPARENT_GREEN && pixel[2] == TRANSPARENT_BLUE)
-            return true;
-    }
-    return false;
-}
-
-// The PNG writer turns a mask into a whole alpha channel: only an image with
-// transparent cells gets one. A kept alpha channel stays as it is (painted
-// cells already carry theirs), without the mask, which would make every
-// untouched pixel of that colour transparent.
-bool PngNeedsMask(const wxImage& image)
-{
-    return !image.HasAlpha() && UsesTransparentColour(image);
-}
-
-// At these settings the files come out no larger than other tools' at their
-// defaults, in about the time they take; zlib's default costs more bytes.
-void SetPngCompression(wxImage& image)
-{
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 7);
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_FILTERED);
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
-    // Every 8 KiB of compressed data would start a chunk of its own, with 12
-    // bytes of framing: larger chunks save some 20 KB on a 4096 × 4096 photo.
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE, 1 << 20);
 }
 
 bool AlphaIsBinary(const wxImage& image)
@@ -137,22 +105,52 @@ void PadShortPalette(std::vector<unsigned char>& bytes, unsigned bitCount)
         BmpLayout::StoreLittleEndian(&bytes[BmpLayout::PIXEL_OFFSET], pixelsAt + padding);
 }
 
-// 32 bits a pixel with bit fields that give each channel a byte of its own,
-// alpha the top one: the toolkit's decoder reads such a file without its alpha.
-bool HasByteAlphaFields(const std::vector<unsigned char>& bytes, unsigned bitCount, unsigned compression)
+/// Where in a pixel's little-endian bytes each channel lies; alpha -1 for none.
+struct ChannelBytes
 {
-    return bitCount == 32 && compression == BmpLayout::BI_BITFIELDS &&
-           Field(bytes, BmpLayout::INFO_SIZE, 4) >= BmpLayout::ALPHA_HEADER_SIZE &&
-           Field(bytes, BmpLayout::RED_MASK, 4) == 0x00FF0000 && Field(bytes, BmpLayout::GREEN_MASK, 4) == 0x0000FF00 &&
-           Field(bytes, BmpLayout::BLUE_MASK, 4) == 0x000000FF && Field(bytes, BmpLayout::ALPHA_MASK, 4) == 0xFF000000;
+    int red;
+    int green;
+    int blue;
+    int alpha;
+};
+
+constexpr ChannelBytes PLAIN_24_BITS = {2, 1, 0, -1};
+
+/// The byte a mask covers whole, or -1.
+int ByteOfMask(std::uint32_t mask)
+{
+    for (int byte = 0; byte < 4; ++byte)
+    {
+        if (mask == 0xFFu << (8 * byte))
+            return byte;
+    }
+    return -1;
+}
+
+// 32 bits a pixel with bit fields that give each channel, alpha included, a
+// byte of its own, in any order (ARGB and RGBA are both written): the
+// toolkit's decoder reads such a file without its alpha.
+bool ByteAlphaFields(const std::vector<unsigned char>& bytes, unsigned bitCount, unsigned compression,
+                     ChannelBytes& channels)
+{
+    if (bitCount != 32 || compression != BmpLayout::BI_BITFIELDS ||
+        Field(bytes, BmpLayout::INFO_SIZE, 4) < BmpLayout::ALPHA_HEADER_SIZE)
+        return false;
+    channels = {ByteOfMask(Field(bytes, BmpLayout::RED_MASK, 4)), ByteOfMask(Field(bytes, BmpLayout::GREEN_MASK, 4)),
+                ByteOfMask(Field(bytes, BmpLayout::BLUE_MASK, 4)), ByteOfMask(Field(bytes, BmpLayout::ALPHA_MASK, 4))};
+    const int bytesCovered[] = {channels.red, channels.green, channels.blue, channels.alpha};
+    int covered = 0;
+    for (const int byte : bytesCovered)
+        covered |= byte < 0 ? 0 : 1 << byte;
+    return covered == 0xF;
 }
 
 // The commonest BMPs, 24 bits a pixel stored plainly and 32 bits with byte
 // fields, are decoded here: the toolkit's decoder takes several times as long,
-// a byte at a time, and drops the alpha of the second kind. Pixels are stored
-// blue first, then green, red and, in 32 bits, alpha. The header has been
-// checked, so every row lies within the file.
-void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int bytesPerPixel)
+// a byte at a time, and drops the alpha of the second kind. The header has
+// been checked, so every row lies within the file.
+void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int bytesPerPixel,
+                   const ChannelBytes& channels)
 {
     const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
     const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
@@ -160,7 +158,7 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int 
     const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
     const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
     image.Create(width, height, false);
-    if (bytesPerPixel == 4)
+    if (channels.alpha >= 0)
         image.SetAlpha();
     unsigned char* out = image.GetData();
     unsigned char* alpha = image.GetAlpha();
@@ -170,11 +168,11 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int 
         const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
         for (int x = 0; x < width; ++x, in += bytesPerPixel, out += 3)
         {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
+            out[0] = in[channels.red];
+            out[1] = in[channels.green];
+            out[2] = in[channels.blue];
             if (alpha)
-                *alpha++ = in[3];
+                *alpha++ = in[channels.alpha];
         }
     }
 }
@@ -272,12 +270,13 @@ bool LoadBmp(wxImage& image, const wxString& path)
     const unsigned compression = infoHeader ? Field(bytes, BmpLayout::COMPRESSION, 4) : BmpLayout::BI_RGB;
     if (infoHeader && bitCount == 24 && compression == BmpLayout::BI_RGB)
     {
-        DecodeByteBmp(bytes, image, 3);
+        DecodeByteBmp(bytes, image, 3, PLAIN_24_BITS);
         return true;
     }
-    if (infoHeader && HasByteAlphaFields(bytes, bitCount, compression))
+    ChannelBytes channels;
+    if (infoHeader && ByteAlphaFields(bytes, bitCount, compression, channels))
     {
-        DecodeByteBmp(bytes, image, 4);
+        DecodeByteBmp(bytes, image, 4, channels);
         return true;
     }
     if (infoHeader)
@@ -291,10 +290,12 @@ bool LoadBmp(wxImage& image, const wxString& path)
 }
 
 // libpng allocates whatever a chunk's length claims before reading it.
-bool LoadPng(wxImage& image, const wxString& path)
+bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);
-    return file.IsOpened() && HeaderCheck::PngIsSafe(file) && image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    std::vector<unsigned char> bytes;
+    return file.IsOpened() && HeaderCheck::PngIsSafe(file) && ReadWholeFile(path, bytes) &&
+           PngFile::Read(bytes.data(), bytes.size(), image, record);
 }
 
 bool LoadXpm(wxImage& image, const wxString& path)
@@ -303,14 +304,14 @@ bool LoadXpm(wxImage& image, const wxString& path)
     return ReadWholeFile(path, text) && ReadXpm(text, image);
 }
 
-bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type)
+bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord& record)
 {
     switch (type)
     {
     case wxBITMAP_TYPE_BMP:
         return LoadBmp(image, path);
     case wxBITMAP_TYPE_PNG:
-        return LoadPng(image, path);
+        return LoadPng(image, path, record);
     case wxBITMAP_TYPE_XPM:
         return LoadXpm(image, path);
     default:
@@ -323,14 +324,17 @@ bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type)
 namespace ImageFile
 {
 
-bool Read(wxImage& image, const wxString& path, wxBitmapType type)
+bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record)
 {
     wxLogNull quiet;
     // The toolkit's readers assert and crash on a directory: only files are read.
     if (!wxFileName::FileExists(path))
         return false;
-    if (!LoadAny(image, path, type))
+    FileRecord read;
+    if (!LoadAny(image, path, type, read))
         return false;
+    if (record)
+        *record = std::move(read);
     RecolourMask(image);
     FoldBinaryAlpha(image);
     // A palette read from the file goes stale with the first new colour painted,
@@ -345,27 +349,27 @@ bool HasPartialAlpha(const wxImage& image)
     return image.HasAlpha() && !AlphaIsBinary(image);
 }
 
-bool Write(wxImage& image, const wxString& path, wxBitmapType type)
+bool Write(wxImage& image, const wxString& path, wxBitmapType type, const FileRecord* record)
 {
     if (!image.IsOk())
         return false;
     wxLogNull quiet;
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-    if (type == wxBITMAP_TYPE_PNG)
-    {
-        image.SetMask(PngNeedsMask(image));
-        SetPngCompression(image);
-    }
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
     const bool written = AtomicFile::Replace(std::string(path.fn_str()), [&](int descriptor) {
+        if (type == wxBITMAP_TYPE_PNG)
+        {
+            return PngFile::Write(image, record, [descriptor](const void* data, std::size_t size) {
+                return AtomicFile::WriteAll(descriptor, data, size);
+            });
+        }
         wxFile file(descriptor);
         wxFileOutputStream out(file);
         const bool saved = Encode(image, type, out) && out.GetLastError() == wxSTREAM_NO_ERROR;
         file.Detach();
         return saved;
     });
-    image.SetMask(true);
     return written;
 }
 

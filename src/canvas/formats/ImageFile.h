@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/formats/FileRecord.h"
+
 #include <wx/image.h>
 
 /// Reading and writing the edited image so that no pixel is lost: the
@@ -11,8 +13,9 @@ namespace ImageFile
 /// Reads the file into image. Transparent pixels come out in the transparent colour
 /// whatever colour the handler picked for them, and an alpha channel that only
 /// says "transparent" or "opaque" becomes that colour too. On failure the image
-/// holds whatever the handler left. Nothing is logged.
-bool Read(wxImage& image, const wxString& path, wxBitmapType type);
+/// holds whatever the handler left. What the file held besides its pixels goes
+/// into record when one is given. Nothing is logged.
+bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record = nullptr);
 
 /// True when the image keeps an alpha channel with values between transparent and opaque.
 bool HasPartialAlpha(const wxImage& image);
@@ -20,7 +23,8 @@ bool HasPartialAlpha(const wxImage& image);
 /// Writes the image with ImageFormats' transparent colour as its own (a BMP
 /// with an alpha channel as 32 bits a pixel with an alpha field), replacing
 /// the file atomically (AtomicFile::Replace): a failed write leaves any earlier
-/// file as it was. Nothing is logged.
-bool Write(wxImage& image, const wxString& path, wxBitmapType type);
+/// file as it was. A record of the file the image came from keeps what the
+/// format can keep of it (see PngFile::Write). Nothing is logged.
+bool Write(wxImage& image, const wxString& path, wxBitmapType type, const FileRecord* record = nullptr);
 
 } // namespace ImageFile

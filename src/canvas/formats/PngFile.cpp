@@ -1,0 +1,418 @@
+#include "canvas/formats/PngFile.h"
+
+#include "canvas/formats/ImageFormats.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// libpng reports errors by a long jump back into the function that set it up:
+// the functions that call it hold no C++ objects, so nothing is skipped over.
+void Fail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void Ignore(png_structp, png_const_charp)
+{
+}
+
+// Every ancillary chunk libpng knows, except tRNS which the decoding needs, is
+// taken as it stands, so that a save writes it back byte for byte.
+const png_byte ANCILLARY[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
+/// Kept through a save: the colour space and text chunks, and by the format's
+/// copy rule any other chunk marked safe to copy (lower-case fourth letter).
+bool KeptThroughASave(const std::string& name)
+{
+    static const char* const KEPT[] = {"gAMA", "cHRM", "sRGB", "iCCP", "pHYs", "tEXt", "zTXt", "iTXt", "bKGD", "sBIT"};
+    return std::find(std::begin(KEPT), std::end(KEPT), name) != std::end(KEPT) || (name[3] & 0x20) != 0;
+}
+
+struct Source
+{
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t at;
+};
+
+void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->size - source->at)
+        png_error(png, "file ends early");
+    std::memcpy(out, source->bytes + source->at, length);
+    source->at += length;
+}
+
+void RecordPalette(png_structp png, png_infop info, FileRecord& record)
+{
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) == 0)
+        return;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::uint8_t alpha = alphas && i < alphaCount ? alphas[i] : 255;
+        record.palette.push_back({colours[i].red, colours[i].green, colours[i].blue, alpha});
+    }
+}
+
+/// Reads up to the pixels, notes the stored form and palette (the expansion
+/// asked for next hides the palette's transparency), and asks for 8-bit RGB or RGBA rows.
+bool ReadHeader(png_structp png, png_infop info, Source* source, FileRecord* record)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, source, ReadFromSource);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
+    png_set_chunk_malloc_max(png, PngFile::MAX_ANCILLARY_BYTES);
+    // libpng keeps a thousand chunks and drops the rest unsaid; files carry
+    // a few, so this bound only stops a file of nothing but chunk headers.
+    png_set_chunk_cache_max(png, 100000);
+    png_read_info(png, info);
+    record->pngColourType = png_get_color_type(png, info);
+    record->pngBitDepth = png_get_bit_depth(png, info);
+    RecordPalette(png, info, *record);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool ReadPixels(png_structp png, png_infop info, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+/// False when the file carries more ancillary data than it may.
+bool RecordChunks(png_structp png, png_infop info, FileRecord& record)
+{
+    png_unknown_chunkp chunks = nullptr;
+    const int count = png_get_unknown_chunks(png, info, &chunks);
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        total += chunks[i].size;
+        const std::string name(reinterpret_cast<const char*>(chunks[i].name), 4);
+        if (KeptThroughASave(name))
+            record.pngChunks.push_back({name, std::vector<unsigned char>(chunks[i].data, chunks[i].data + chunks[i].size),
+                                        chunks[i].location});
+    }
+    return total <= PngFile::MAX_ANCILLARY_BYTES;
+}
+
+void FillImage(const std::vector<unsigned char>& pixels, int channels, wxImage& image)
+{
+    const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = channels == 4 ? (image.SetAlpha(), image.GetAlpha()) : nullptr;
+    const unsigned char* in = pixels.data();
+    for (std::size_t i = 0; i < count; ++i, in += channels, rgb += 3)
+    {
+        std::memcpy(rgb, in, 3);
+        if (alpha)
+            alpha[i] = in[3];
+    }
+}
+
+bool Decode(png_structp png, png_infop info, Source& source, wxImage& image, FileRecord& record)
+{
+    if (!ReadHeader(png, info, &source, &record))
+        return false;
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int channels = png_get_channels(png, info);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * channels);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels.data() + static_cast<std::size_t>(y) * width * channels;
+    if (!ReadPixels(png, info, rows.data()) || !RecordChunks(png, info, record))
+        return false;
+    if (!image.Create(static_cast<int>(width), static_cast<int>(height), false))
+        return false;
+    FillImage(pixels, channels, image);
+    return true;
+}
+
+// What to write: the file's own form where the pixels still fit it.
+struct Plan
+{
+    int colourType;
+    int bitDepth;
+    std::vector<Rgba> palette;
+};
+
+Rgba PixelAt(const wxImage& image, std::size_t i)
+{
+    const unsigned char* rgb = image.GetData() + 3 * i;
+    if (image.HasAlpha())
+        return {rgb[0], rgb[1], rgb[2], image.GetAlpha()[i]};
+    const bool transparent = rgb[0] == ImageFormats::TRANSPARENT_RED && rgb[1] == ImageFormats::TRANSPARENT_GREEN &&
+                             rgb[2] == ImageFormats::TRANSPARENT_BLUE;
+    return {rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(transparent ? 0 : 255)};
+}
+
+std::size_t PixelCount(const wxImage& image)
+{
+    return static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
+}
+
+int DepthFor(std::size_t entries, int atLeast)
+{
+    int depth = atLeast;
+    while (depth < 8 && entries > (1u << depth))
+        depth *= 2;
+    return depth;
+}
+
+/// The file's palette in its order, new colours appended; false when more
+/// than 256 entries would be needed. A transparent pixel whose colour has no
+/// entry takes the first transparent one, whatever colour it holds.
+bool PlanPalette(const wxImage& image, const FileRecord& record, Plan& plan, std::vector<std::uint8_t>& indices)
+{
+    plan.palette = record.palette;
+    std::map<Rgba, std::size_t> index;
+    for (std::size_t i = plan.palette.size(); i-- > 0;)
+        index[plan.palette[i]] = i;
+    const auto clear = std::find_if(plan.palette.begin(), plan.palette.end(), [](const Rgba& c) { return c[3] == 0; });
+    std::size_t transparent = clear == plan.palette.end() ? SIZE_MAX : static_cast<std::size_t>(clear - plan.palette.begin());
+    indices.resize(PixelCount(image));
+    for (std::size_t i = 0; i < indices.size(); ++i)
+    {
+        const Rgba pixel = PixelAt(image, i);
+        auto found = index.find(pixel);
+        if (found == index.end() && pixel[3] == 0 && transparent != SIZE_MAX)
+        {
+            indices[i] = static_cast<std::uint8_t>(transparent);
+            continue;
+        }
+        if (found == index.end())
+        {
+            if (plan.palette.size() == 256)
+                return false;
+            found = index.emplace(pixel, plan.palette.size()).first;
+            plan.palette.push_back(pixel);
+            if (pixel[3] == 0)
+                transparent = found->second;
+        }
+        indices[i] = static_cast<std::uint8_t>(found->second);
+    }
+    plan.colourType = PNG_COLOR_TYPE_PALETTE;
+    plan.bitDepth = DepthFor(plan.palette.size(), std::max(record.pngBitDepth, 1));
+    return true;
+}
+
+/// Grey where every pixel is grey: at the file's own depth when each level
+/// is one it can hold, else 8 bits; with alpha when any pixel is not opaque.
+bool PlanGrey(const wxImage& image, const FileRecord& record, Plan& plan)
+{
+    int depth = std::min(record.pngBitDepth, 8);
+    bool opaque = true;
+    for (std::size_t i = 0; i < PixelCount(image); ++i)
+    {
+        const Rgba pixel = PixelAt(image, i);
+        opaque = opaque && pixel[3] == 255;
+        if (pixel[3] != 0 && (pixel[0] != pixel[1] || pixel[1] != pixel[2]))
+            return false;
+        if (depth < 8 && pixel[0] % (255 / ((1 << depth) - 1)) != 0)
+            depth = 8;
+    }
+    plan.colourType = opaque ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_GRAY_ALPHA;
+    plan.bitDepth = opaque ? depth : 8;
+    return true;
+}
+
+Plan PlanFor(const wxImage& image, const FileRecord* record, std::vector<std::uint8_t>& indices)
+{
+    Plan plan{PNG_COLOR_TYPE_RGB, 8, {}};
+    if (record && record->pngColourType == PNG_COLOR_TYPE_PALETTE && PlanPalette(image, *record, plan, indices))
+        return plan;
+    if (record && (record->pngColourType & PNG_COLOR_MASK_COLOR) == 0 && record->pngColourType >= 0 &&
+        PlanGrey(image, *record, plan))
+        return plan;
+    for (std::size_t i = 0; i < PixelCount(image); ++i)
+    {
+        if (PixelAt(image, i)[3] != 255)
+            return Plan{PNG_COLOR_TYPE_RGB_ALPHA, 8, {}};
+    }
+    return plan;
+}
+
+/// The rows as the plan stores them, packed to its depth.
+std::vector<unsigned char> PackRows(const wxImage& image, const Plan& plan, const std::vector<std::uint8_t>& indices,
+                                    std::size_t& rowBytes)
+{
+    const int width = image.GetWidth();
+    const int samples = plan.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                        : plan.colourType == PNG_COLOR_TYPE_RGB      ? 3
+                        : plan.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                      : 1;
+    rowBytes = (static_cast<std::size_t>(width) * samples * plan.bitDepth + 7) / 8;
+    std::vector<unsigned char> packed(rowBytes * image.GetHeight(), 0);
+    for (int y = 0; y < image.GetHeight(); ++y)
+    {
+        unsigned char* row = packed.data() + rowBytes * y;
+        for (int x = 0; x < width; ++x)
+        {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const Rgba pixel = PixelAt(image, i);
+            if (plan.colourType == PNG_COLOR_TYPE_PALETTE || plan.colourType == PNG_COLOR_TYPE_GRAY)
+            {
+                const unsigned value = plan.colourType == PNG_COLOR_TYPE_PALETTE
+                                           ? indices[i]
+                                           : pixel[0] / (255 / ((1u << plan.bitDepth) - 1));
+                const int bit = x * plan.bitDepth;
+                row[bit / 8] |= static_cast<unsigned char>(value << (8 - plan.bitDepth - bit % 8));
+                continue;
+            }
+            unsigned char* out = row + static_cast<std::size_t>(x) * samples;
+            if (plan.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            {
+                out[0] = pixel[0];
+                out[1] = pixel[3];
+                continue;
+            }
+            std::memcpy(out, pixel.data(), samples);
+        }
+    }
+    return packed;
+}
+
+/// The record's chunks that still hold for the plan: a background or the
+/// significant bits describe samples, so they go when the form changed.
+std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& plan)
+{
+    std::vector<png_unknown_chunk> chunks;
+    if (!record)
+        return chunks;
+    const bool sameForm = record->pngColourType == plan.colourType && record->pngBitDepth == plan.bitDepth;
+    for (const PngChunk& kept : record->pngChunks)
+    {
+        if (!sameForm && (kept.name == "bKGD" || kept.name == "sBIT"))
+            continue;
+        png_unknown_chunk chunk{};
+        std::memcpy(chunk.name, kept.name.c_str(), 5);
+        chunk.data = const_cast<png_bytep>(kept.data.data());
+        chunk.size = kept.data.size();
+        chunk.location = static_cast<png_byte>(kept.location);
+        chunks.push_back(chunk);
+    }
+    return chunks;
+}
+
+struct Sink
+{
+    const std::function<bool(const void*, std::size_t)>* write;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length)
+{
+    if (!(*static_cast<Sink*>(png_get_io_ptr(png))->write)(data, length))
+        png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp)
+{
+}
+
+struct Encoding
+{
+    png_uint_32 width;
+    png_uint_32 height;
+    const Plan* plan;
+    std::vector<png_color>* colours;
+    std::vector<png_byte>* alphas;
+    std::vector<png_unknown_chunk>* chunks;
+    png_bytepp rows;
+};
+
+bool Encode(png_structp png, png_infop info, Sink* sink, const Encoding& e)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, sink, WriteToSink, FlushNothing);
+    // At these settings files come out no larger than other tools' at their
+    // defaults, in about their time; a chunk every 8 KiB of data costs bytes.
+    png_set_compression_level(png, 7);
+    png_set_compression_strategy(png, Z_FILTERED);
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_buffer_size(png, 1 << 20);
+    png_set_IHDR(png, info, e.width, e.height, e.plan->bitDepth, e.plan->colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!e.colours->empty())
+        png_set_PLTE(png, info, e.colours->data(), static_cast<int>(e.colours->size()));
+    if (!e.alphas->empty())
+        png_set_tRNS(png, info, e.alphas->data(), static_cast<int>(e.alphas->size()), nullptr);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    if (!e.chunks->empty())
+        png_set_unknown_chunks(png, info, e.chunks->data(), static_cast<int>(e.chunks->size()));
+    png_write_info(png, info);
+    png_write_image(png, e.rows);
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+namespace PngFile
+{
+
+bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileRecord& record)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Source source{bytes, size, 0};
+    const bool read = info && Decode(png, info, source, image, record);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return read;
+}
+
+bool Write(const wxImage& image, const FileRecord* record, const std::function<bool(const void*, std::size_t)>& write)
+{
+    std::vector<std::uint8_t> indices;
+    const Plan plan = PlanFor(image, record, indices);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (const Rgba& entry : plan.palette)
+    {
+        colours.push_back({entry[0], entry[1], entry[2]});
+        alphas.push_back(entry[3]);
+    }
+    while (!alphas.empty() && alphas.back() == 255)
+        alphas.pop_back();
+    std::vector<png_unknown_chunk> chunks = ChunksFor(record, plan);
+    std::size_t rowBytes = 0;
+    std::vector<unsigned char> packed = PackRows(image, plan, indices, rowBytes);
+    std::vector<png_bytep> rows(image.GetHeight());
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = packed.data() + rowBytes * y;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Sink sink{&write};
+    const Encoding encoding{static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()),
+                            &plan, &colours, &alphas, &chunks, rows.data()};
+    const bool written = info && Encode(png, info, &sink, encoding);
+    png_destroy_write_struct(&png, &info);
+    return written;
+}
+
+} // namespace PngFile

@@ -1,0 +1,75 @@
+// Any PNG libpng takes must come back from what the writer makes of it with
+// the same pixels (a fully transparent pixel may change colour) and with the
+// chunks it kept, unchanged and in their order.
+#include "canvas/formats/PngFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Written(const wxImage& image, const FileRecord& record)
+{
+    std::vector<unsigned char> out;
+    const bool written = PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
+        out.insert(out.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+        return true;
+    });
+    if (!written)
+        std::abort();
+    return out;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int alphaA = a.HasAlpha() ? a.GetAlpha()[i] : 255;
+        const int alphaB = b.HasAlpha() ? b.GetAlpha()[i] : 255;
+        if (alphaA != alphaB)
+            return false;
+        if (alphaA != 0 && std::memcmp(a.GetData() + 3 * i, b.GetData() + 3 * i, 3) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SameChunks(const FileRecord& a, const FileRecord& b)
+{
+    if (a.pngChunks.size() != b.pngChunks.size())
+        return false;
+    for (std::size_t i = 0; i < a.pngChunks.size(); ++i)
+    {
+        if (a.pngChunks[i].name != b.pngChunks[i].name || a.pngChunks[i].data != b.pngChunks[i].data)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    wxImage first;
+    FileRecord record;
+    // Sides are bounded before any decoder runs in the program; here too.
+    if (size < 24 || (data[16] | data[17] | data[18] | data[20] | data[21] | data[22]) != 0 || !PngFile::Read(data, size, first, record))
+        return 0;
+    const std::vector<unsigned char> once = Written(first, record);
+    wxImage second;
+    FileRecord secondRecord;
+    if (!PngFile::Read(once.data(), once.size(), second, secondRecord) || !SamePixels(first, second))
+        std::abort();
+    const std::vector<unsigned char> twice = Written(second, secondRecord);
+    wxImage third;
+    FileRecord thirdRecord;
+    if (!PngFile::Read(twice.data(), twice.size(), third, thirdRecord) || !SamePixels(second, third) ||
+        !SameChunks(secondRecord, thirdRecord))
+        std::abort();
+    return 0;
+}
