@@ -134,6 +134,40 @@ TEST(XpmTest, HeaderExtrasCommentsAndSymbolicLinesAreRead)
     }
 }
 
+// A cursor's hotspot, the extensions and the symbolic names of the colours come
+// back from a save; a hotspot the image no longer holds goes, and so does the
+// name of a colour no longer used.
+TEST(XpmTest, HotspotExtensionsAndSymbolicNamesSurviveASave)
+{
+    const std::string text = Xpm("3 1 3 1 2 0 XPMEXT", {"a s background c #102030", "b s mask c None", "c c red", "abc",
+                                                        "XPMEXT author Ann", "line two", "XPMEXT licence free",
+                                                        "XPMENDEXT"});
+    wxImage image;
+    XpmExtras extras;
+    ASSERT_TRUE(ReadXpm(text, image, &extras));
+    EXPECT_TRUE(extras.hasHotspot);
+    EXPECT_EQ(extras.hotspotX, 2);
+    EXPECT_EQ(extras.extensions, (std::vector<std::string>{"XPMEXT author Ann", "line two", "XPMEXT licence free"}));
+
+    const std::string written = WriteXpm(image, "x", extras);
+    wxImage again;
+    XpmExtras after;
+    ASSERT_TRUE(ReadXpm(written, again, &after)) << written;
+    EXPECT_TRUE(after.hasHotspot);
+    EXPECT_EQ(after.hotspotX, 2);
+    EXPECT_EQ(after.hotspotY, 0);
+    EXPECT_EQ(after.extensions, extras.extensions);
+    EXPECT_EQ(after.symbolicNames, extras.symbolicNames);
+    EXPECT_NE(written.find("s background c #102030"), std::string::npos) << written;
+    EXPECT_NE(written.find("s mask c None"), std::string::npos) << written;
+
+    image.Resize(wxSize(2, 1), wxPoint());
+    image.SetRGB(0, 0, 1, 1, 1);
+    ASSERT_TRUE(ReadXpm(WriteXpm(image, "x", extras), again, &after));
+    EXPECT_FALSE(after.hasHotspot) << "the hotspot lay outside the smaller image";
+    EXPECT_EQ(after.symbolicNames, (std::map<std::uint32_t, std::string>{{XpmExtras::NONE_COLOUR, "mask"}}));
+}
+
 TEST(XpmTest, MoreColoursThanTwoCharactersHoldTakeThree)
 {
     // 9000 colours: more than the 92 × 92 keys of two characters.

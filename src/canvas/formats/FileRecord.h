@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,20 @@ struct PngChunk
     int location;
 };
 
+/// What an XPM held besides its pixels and colours.
+struct XpmExtras
+{
+    /// The hotspot of a cursor or icon, when the file gave one.
+    bool hasHotspot = false;
+    int hotspotX = 0;
+    int hotspotY = 0;
+    /// The extension strings between the pixel rows and "XPMENDEXT", as they stood.
+    std::vector<std::string> extensions;
+    /// The symbolic ("s") name of a colour, by 0xRRGGBB, or NONE_COLOUR for "None".
+    std::map<std::uint32_t, std::string> symbolicNames;
+    static constexpr std::uint32_t NONE_COLOUR = 0x1000000;
+};
+
 /// What an opened file held besides its pixels, so that a save changes only
 /// what the user changed. Empty for an image that came from no file.
 struct FileRecord
@@ -22,7 +37,11 @@ struct FileRecord
     /// The PNG's colour type and bit depth as stored; -1 when not a PNG.
     int pngColourType = -1;
     int pngBitDepth = 0;
-    /// A palette PNG's entries in their order, as red, green, blue, alpha.
+    /// The bits a pixel of a palette BMP (1, 4 or 8); 0 when not one.
+    int bmpBitCount = 0;
+    /// A palette PNG's or BMP's entries in their order, as red, green, blue,
+    /// alpha (255 throughout for a BMP).
     std::vector<std::array<std::uint8_t, 4>> palette;
     std::vector<PngChunk> pngChunks;
+    XpmExtras xpm;
 };

@@ -4,8 +4,10 @@
 #include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/PaletteBmp.h"
 #include "canvas/formats/PngFile.h"
 #include "canvas/formats/XpmReader.h"
+#include "canvas/formats/XpmWriter.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -228,9 +230,17 @@ bool WriteAlphaBmp(const wxImage& image, wxOutputStream& out)
     return true;
 }
 
-bool Encode(wxImage& image, wxBitmapType type, wxOutputStream& out)
+bool Encode(wxImage& image, wxBitmapType type, const FileRecord* record, wxOutputStream& out)
 {
-    return type == wxBITMAP_TYPE_BMP && image.HasAlpha() ? WriteAlphaBmp(image, out) : image.SaveFile(out, type);
+    if (type == wxBITMAP_TYPE_XPM)
+        return WriteXpm(image, XpmArrayName(image.GetOption(wxIMAGE_OPTION_FILENAME)),
+                        [&out](const char* data, size_t size) { return out.WriteAll(data, size); },
+                        record ? &record->xpm : nullptr);
+    if (type != wxBITMAP_TYPE_BMP)
+        return image.SaveFile(out, type);
+    if (image.HasAlpha())
+        return WriteAlphaBmp(image, out);
+    return (record && PaletteBmp::Write(image, *record, out)) || image.SaveFile(out, type);
 }
 
 // One read for the whole file: a file stream would take it a few kilobytes a
@@ -255,7 +265,7 @@ bool ReadWholeFile(const wxString& path, Bytes& bytes)
 //   unused, often zero or junk, yet it reads it as alpha; only a BMP with bit
 //   fields can carry a real alpha channel, and that one it drops (see
 //   DecodeByteBmp).
-bool LoadBmp(wxImage& image, const wxString& path)
+bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 {
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes))
@@ -279,6 +289,7 @@ bool LoadBmp(wxImage& image, const wxString& path)
         DecodeByteBmp(bytes, image, 4, channels);
         return true;
     }
+    PaletteBmp::Record(bytes, record);
     if (infoHeader)
         PadShortPalette(bytes, bitCount);
     wxMemoryInputStream in(bytes.data(), bytes.size());
@@ -298,10 +309,10 @@ bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
            PngFile::Read(bytes.data(), bytes.size(), image, record);
 }
 
-bool LoadXpm(wxImage& image, const wxString& path)
+bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)
 {
     std::string text;
-    return ReadWholeFile(path, text) && ReadXpm(text, image);
+    return ReadWholeFile(path, text) && ReadXpm(text, image, &record.xpm);
 }
 
 bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord& record)
@@ -309,11 +320,11 @@ bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord
     switch (type)
     {
     case wxBITMAP_TYPE_BMP:
-        return LoadBmp(image, path);
+        return LoadBmp(image, path, record);
     case wxBITMAP_TYPE_PNG:
         return LoadPng(image, path, record);
     case wxBITMAP_TYPE_XPM:
-        return LoadXpm(image, path);
+        return LoadXpm(image, path, record);
     default:
         return image.LoadFile(path, type);
     }
@@ -366,7 +377,7 @@ bool Write(wxImage& image, const wxString& path, wxBitmapType type, const FileRe
         }
         wxFile file(descriptor);
         wxFileOutputStream out(file);
-        const bool saved = Encode(image, type, out) && out.GetLastError() == wxSTREAM_NO_ERROR;
+        const bool saved = Encode(image, type, record, out) && out.GetLastError() == wxSTREAM_NO_ERROR;
         file.Detach();
         return saved;
     });

@@ -119,17 +119,18 @@ bool RecordChunks(png_structp png, png_infop info, FileRecord& record)
     return total <= PngFile::MAX_ANCILLARY_BYTES;
 }
 
-void FillImage(const std::vector<unsigned char>& pixels, int channels, wxImage& image)
+/// Moves the alpha of RGBA rows into the image's alpha channel, packing the
+/// colours into the RGB the image keeps, in place.
+void SplitAlpha(wxImage& image, const unsigned char* rgba)
 {
     const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
+    image.SetAlpha();
     unsigned char* rgb = image.GetData();
-    unsigned char* alpha = channels == 4 ? (image.SetAlpha(), image.GetAlpha()) : nullptr;
-    const unsigned char* in = pixels.data();
-    for (std::size_t i = 0; i < count; ++i, in += channels, rgb += 3)
+    unsigned char* alpha = image.GetAlpha();
+    for (std::size_t i = 0; i < count; ++i, rgba += 4, rgb += 3)
     {
-        std::memcpy(rgb, in, 3);
-        if (alpha)
-            alpha[i] = in[3];
+        std::memcpy(rgb, rgba, 3);
+        alpha[i] = rgba[3];
     }
 }
 
@@ -140,15 +141,18 @@ bool Decode(png_structp png, png_infop info, Source& source, wxImage& image, Fil
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int channels = png_get_channels(png, info);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * channels);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels.data() + static_cast<std::size_t>(y) * width * channels;
-    if (!ReadPixels(png, info, rows.data()) || !RecordChunks(png, info, record))
-        return false;
     if (!image.Create(static_cast<int>(width), static_cast<int>(height), false))
         return false;
-    FillImage(pixels, channels, image);
+    // RGB rows go straight into the image; RGBA ones are split afterwards.
+    std::vector<unsigned char> withAlpha(channels == 4 ? static_cast<std::size_t>(width) * height * 4 : 0);
+    unsigned char* pixels = channels == 4 ? withAlpha.data() : image.GetData();
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels + static_cast<std::size_t>(y) * width * channels;
+    if (!ReadPixels(png, info, rows.data()) || !RecordChunks(png, info, record))
+        return false;
+    if (channels == 4)
+        SplitAlpha(image, withAlpha.data());
     return true;
 }
 
@@ -399,11 +403,16 @@ bool Write(const wxImage& image, const FileRecord* record, const std::function<b
     while (!alphas.empty() && alphas.back() == 255)
         alphas.pop_back();
     std::vector<png_unknown_chunk> chunks = ChunksFor(record, plan);
-    std::size_t rowBytes = 0;
-    std::vector<unsigned char> packed = PackRows(image, plan, indices, rowBytes);
+    // RGB rows are the image's own; every other form is packed first.
+    const bool asStored = plan.colourType == PNG_COLOR_TYPE_RGB && !image.HasAlpha();
+    std::size_t rowBytes = static_cast<std::size_t>(image.GetWidth()) * 3;
+    std::vector<unsigned char> packed;
+    if (!asStored)
+        packed = PackRows(image, plan, indices, rowBytes);
+    unsigned char* pixels = asStored ? image.GetData() : packed.data();
     std::vector<png_bytep> rows(image.GetHeight());
     for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = packed.data() + rowBytes * y;
+        rows[y] = pixels + rowBytes * y;
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -4,7 +4,6 @@
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
 
-#include <wx/filename.h>
 #include <wx/stream.h>
 
 namespace {
@@ -31,9 +30,6 @@ bool XpmFileHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 
 bool XpmFileHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
-    // Named after the file, as C programs that include XPM files expect.
-    const wxString file = image->GetOption(wxIMAGE_OPTION_FILENAME);
-    const std::string name = (file.empty() ? wxString("xpm_data") : wxFileName(file).GetName() + "_xpm").utf8_string();
-    return WriteXpm(*image, name,
+    return WriteXpm(*image, XpmArrayName(image->GetOption(wxIMAGE_OPTION_FILENAME)),
                     [&stream](const char* data, size_t size) { return stream.Write(data, size).LastWrite() == size; });
 }

@@ -121,6 +121,7 @@ struct Colour
 {
     bool transparent;
     unsigned char rgb[3];
+    std::string symbolic;
 };
 
 bool ColourOfLine(const std::string& definition, Colour& colour)
@@ -136,6 +137,8 @@ bool ColourOfLine(const std::string& definition, Colour& colour)
             break;
         }
     }
+    const auto symbolic = values.find("s");
+    colour.symbolic = symbolic == values.end() ? std::string() : symbolic->second;
     colour.transparent = EqualsNoCase(value, "none");
     if (colour.transparent)
     {
@@ -147,13 +150,17 @@ bool ColourOfLine(const std::string& definition, Colour& colour)
     return ParseX11Colour(value, colour.rgb);
 }
 
-/// The values line: the image's size, its number of colours and of characters per pixel.
+/// The values line: the image's size, its number of colours and of characters
+/// per pixel, then a hotspot and "XPMEXT" when the file has them.
 struct Header
 {
     int width = 0;
     int height = 0;
     int colours = 0;
     int perPixel = 0;
+    bool hasHotspot = false;
+    int hotspotX = 0;
+    int hotspotY = 0;
 };
 
 bool ParseHeader(const std::string& values, Header& header)
@@ -168,7 +175,47 @@ bool ParseHeader(const std::string& values, Header& header)
     header.height = static_cast<int>(h);
     header.colours = static_cast<int>(n);
     header.perPixel = static_cast<int>(cpp);
+    long long x = 0, y = 0;
+    if (in >> x >> y && x >= 0 && y >= 0 && x <= INT32_MAX && y <= INT32_MAX)
+    {
+        header.hasHotspot = true;
+        header.hotspotX = static_cast<int>(x);
+        header.hotspotY = static_cast<int>(y);
+    }
     return true;
+}
+
+/// The strings after the pixel rows from "XPMEXT" on, up to "XPMENDEXT".
+std::vector<std::string> Extensions(const std::vector<std::string_view>& strings, const Header& header)
+{
+    std::vector<std::string> extensions;
+    const size_t first = 1 + static_cast<size_t>(header.colours) + static_cast<size_t>(header.height);
+    for (size_t i = first; i < strings.size() && strings[i] != "XPMENDEXT"; ++i)
+    {
+        if (i > first || strings[i].substr(0, 6) == "XPMEXT")
+            extensions.emplace_back(strings[i]);
+        else
+            break;
+    }
+    return extensions;
+}
+
+void RecordExtras(const std::vector<std::string_view>& strings, const Header& header,
+                  const std::unordered_map<std::string, Colour>& table, XpmExtras& extras)
+{
+    extras = XpmExtras();
+    extras.hasHotspot = header.hasHotspot;
+    extras.hotspotX = header.hotspotX;
+    extras.hotspotY = header.hotspotY;
+    extras.extensions = Extensions(strings, header);
+    for (const auto& entry : table)
+    {
+        const Colour& colour = entry.second;
+        if (!colour.symbolic.empty())
+            extras.symbolicNames[colour.transparent ? XpmExtras::NONE_COLOUR
+                                                    : std::uint32_t(colour.rgb[0]) << 16 | colour.rgb[1] << 8 | colour.rgb[2]] =
+                colour.symbolic;
+    }
 }
 
 // Every row is checked before the image is made, so a header that claims a
@@ -283,7 +330,7 @@ bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
     return true;
 }
 
-bool ReadXpm(const std::string& text, wxImage& image)
+bool ReadXpm(const std::string& text, wxImage& image, XpmExtras* extras)
 {
     const std::vector<std::string_view> strings = QuotedStrings(text);
     Header header;
@@ -302,6 +349,8 @@ bool ReadXpm(const std::string& text, wxImage& image)
         return false;
     if (anyTransparent)
         result.SetMaskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE);
+    if (extras)
+        RecordExtras(strings, header, table, *extras);
     image = result;
     return true;
 }

@@ -1,10 +1,13 @@
 #include "canvas/formats/XpmWriter.h"
 
+#include <wx/filename.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -76,27 +79,32 @@ private:
 };
 
 void AppendColourLines(std::string& text, const wxImage& image, const std::vector<unsigned long>& colours,
-                       const std::vector<std::string>& keys)
+                       const std::vector<std::string>& keys, const XpmExtras* extras)
 {
     const bool masked = image.HasMask();
     const unsigned long maskKey =
         masked ? (static_cast<unsigned long>(image.GetMaskRed()) << 16 | image.GetMaskGreen() << 8 | image.GetMaskBlue())
                : 0;
-    char line[64];
+    char value[16];
     for (size_t i = 0; i < colours.size(); ++i)
     {
-        if (masked && colours[i] == maskKey)
-            std::snprintf(line, sizeof line, "\"%s c None\",\n", keys[i].c_str());
-        else
-            std::snprintf(line, sizeof line, "\"%s c #%06lX\",\n", keys[i].c_str(), colours[i]);
-        text += line;
+        const bool none = masked && colours[i] == maskKey;
+        std::snprintf(value, sizeof value, none ? "None" : "#%06lX", colours[i]);
+        text += "\"" + keys[i];
+        if (extras)
+        {
+            const auto name = extras->symbolicNames.find(none ? XpmExtras::NONE_COLOUR : std::uint32_t(colours[i]));
+            if (name != extras->symbolicNames.end())
+                text += " s " + name->second;
+        }
+        text += std::string(" c ") + value + "\",\n";
     }
 }
 
 // Rows go out in blocks of about a megabyte: the whole text of a large image
 // at once would take as much memory again as the image itself.
 bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys, int perPixel,
-                    const XpmSink& write)
+                    bool moreAfter, const XpmSink& write)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -118,8 +126,8 @@ bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<
             out += 3;
         }
         size_t size = block.size();
-        // The last row has no comma after it.
-        if (y + rows == height)
+        // The last row has no comma after it, unless extensions follow.
+        if (y + rows == height && !moreAfter)
             block[--size - 1] = '\n';
         if (!write(block.data(), size))
             return false;
@@ -135,9 +143,30 @@ int KeyLength(size_t colours)
     return perPixel;
 }
 
+std::string ExtensionLines(const XpmExtras* extras)
+{
+    std::string text;
+    if (!extras || extras->extensions.empty())
+        return text;
+    for (const std::string& extension : extras->extensions)
+        text += "\"" + extension + "\",\n";
+    return text + "\"XPMENDEXT\"\n";
+}
+
+std::string ValuesLine(const wxImage& image, size_t colours, int perPixel, const XpmExtras* extras)
+{
+    std::string line = "\"" + std::to_string(image.GetWidth()) + " " + std::to_string(image.GetHeight()) + " " +
+                       std::to_string(colours) + " " + std::to_string(perPixel);
+    if (extras && extras->hasHotspot && extras->hotspotX < image.GetWidth() && extras->hotspotY < image.GetHeight())
+        line += " " + std::to_string(extras->hotspotX) + " " + std::to_string(extras->hotspotY);
+    if (extras && !extras->extensions.empty())
+        line += " XPMEXT";
+    return line + "\",\n";
+}
+
 } // namespace
 
-bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write)
+bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write, const XpmExtras* extras)
 {
     ColourIndex index(image);
     const int perPixel = KeyLength(index.colours.size());
@@ -146,20 +175,28 @@ bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& writ
         keys[i] = Key(i, perPixel);
 
     std::string text = "/* XPM */\nstatic const char *" + CName(name) + "[] = {\n";
-    char line[64];
-    std::snprintf(line, sizeof line, "\"%d %d %zu %d\",\n", image.GetWidth(), image.GetHeight(), index.colours.size(),
-                  perPixel);
-    text += line;
-    AppendColourLines(text, image, index.colours, keys);
-    return write(text.data(), text.size()) && WritePixelRows(image, index, keys, perPixel, write) && write("};\n", 3);
+    text += ValuesLine(image, index.colours.size(), perPixel, extras);
+    AppendColourLines(text, image, index.colours, keys, extras);
+    const std::string extensions = ExtensionLines(extras);
+    return write(text.data(), text.size()) &&
+           WritePixelRows(image, index, keys, perPixel, !extensions.empty(), write) &&
+           write(extensions.data(), extensions.size()) && write("};\n", 3);
 }
 
-std::string WriteXpm(const wxImage& image, const std::string& name)
+std::string XpmArrayName(const wxString& path)
+{
+    return (path.empty() ? wxString("xpm_data") : wxFileName(path).GetName() + "_xpm").utf8_string();
+}
+
+std::string WriteXpm(const wxImage& image, const std::string& name, const XpmExtras& extras)
 {
     std::string text;
-    WriteXpm(image, name, [&text](const char* data, size_t size) {
-        text.append(data, size);
-        return true;
-    });
+    WriteXpm(
+        image, name,
+        [&text](const char* data, size_t size) {
+            text.append(data, size);
+            return true;
+        },
+        &extras);
     return text;
 }

@@ -1,0 +1,131 @@
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/init.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+/// A palette BMP, bottom row first, of the given rows of indices.
+Bytes PaletteBmp(int depth, const std::vector<std::array<unsigned char, 3>>& table,
+                 const std::vector<std::vector<int>>& rows)
+{
+    const int width = static_cast<int>(rows[0].size());
+    const int height = static_cast<int>(rows.size());
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
+    const std::size_t pixelsAt = 54 + 4 * table.size();
+    Bytes bmp(pixelsAt + rowBytes * height, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
+    Put(bmp, 10, static_cast<std::uint32_t>(pixelsAt), 4);
+    Put(bmp, 14, 40, 4);
+    Put(bmp, 18, width, 4);
+    Put(bmp, 22, height, 4);
+    Put(bmp, 26, 1, 2);
+    Put(bmp, 28, depth, 2);
+    Put(bmp, 46, static_cast<std::uint32_t>(table.size()), 4);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            bmp[54 + 4 * i + c] = table[i][2 - c];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bmp[pixelsAt + rowBytes * (height - 1 - y) + x * depth / 8] |=
+                static_cast<unsigned char>(rows[y][x] << (8 - depth - x * depth % 8));
+    return bmp;
+}
+
+Bytes ReadFile(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    Bytes bytes(file.Length());
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+/// The bits a pixel and the colour table of a BMP file, as red, green, blue.
+std::pair<int, std::vector<std::array<unsigned char, 3>>> FormOf(const Bytes& bmp)
+{
+    std::vector<std::array<unsigned char, 3>> table;
+    const int depth = bmp[28];
+    const std::uint32_t used = bmp[46] | bmp[47] << 8;
+    for (std::uint32_t i = 0; depth <= 8 && i < used; ++i)
+        table.push_back({bmp[54 + 4 * i + 2], bmp[54 + 4 * i + 1], bmp[54 + 4 * i]});
+    return {depth, table};
+}
+
+} // namespace
+
+// A palette BMP keeps its colour table in its order and its depth; a new colour
+// is appended, and the depth grows only when the table outgrows it.
+TEST(PaletteBmpTest, APaletteBmpKeepsItsTable)
+{
+    wxInitializer toolkit;
+    ImageFormats::RegisterImageHandlers();
+    TempDir dir;
+    const std::vector<std::array<unsigned char, 3>> table = {{200, 10, 10}, {0, 0, 0}, {7, 8, 9}};
+    const struct
+    {
+        int depth;
+        bool paintNew;
+        int savedDepth;
+        std::size_t savedEntries;
+    } cases[] = {{1, false, 1, 2}, {1, true, 4, 3}, {4, false, 4, 3}, {4, true, 4, 4}, {8, true, 8, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.depth << (c.paintNew ? " painted" : ""));
+        const auto used = c.depth == 1 ? std::vector<std::array<unsigned char, 3>>(table.begin(), table.begin() + 2) : table;
+        const Bytes bmp = PaletteBmp(c.depth, used, {{1, 0, 1}, {0, 1, 0}});
+        const wxString path = dir.Path("in.bmp");
+        wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+        wxImage image;
+        FileRecord record;
+        ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
+        EXPECT_EQ(image.GetRed(1, 0), 200);
+        if (c.paintNew)
+            image.SetRGB(2, 1, 1, 2, 3);
+        const wxString out = dir.Path("out.bmp");
+        ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP, &record));
+        const auto [depth, saved] = FormOf(ReadFile(out));
+        EXPECT_EQ(depth, c.savedDepth);
+        ASSERT_EQ(saved.size(), c.savedEntries);
+        EXPECT_TRUE(std::equal(used.begin(), used.end(), saved.begin())) << "the file's entries first, in order";
+        wxImage again;
+        ASSERT_TRUE(ImageFile::Read(again, out, wxBITMAP_TYPE_BMP));
+        EXPECT_EQ(0, memcmp(again.GetData(), image.GetData(), 3 * 6));
+    }
+}
+
+// Past 256 colours, or for an image from no file, a BMP is 24 bits a pixel.
+TEST(PaletteBmpTest, OtherwiseABmpIsTruecolour)
+{
+    wxInitializer toolkit;
+    ImageFormats::RegisterImageHandlers();
+    TempDir dir;
+    const wxString path = dir.Path("in.bmp");
+    const Bytes bmp = PaletteBmp(8, {{1, 1, 1}}, {{0}});
+    wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+    wxImage image;
+    FileRecord record;
+    ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
+    image.Rescale(300, 1);
+    for (int x = 0; x < 300; ++x)
+        image.SetRGB(x, 0, x % 256, x / 256, 9);
+    const wxString out = dir.Path("out.bmp");
+    ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP, &record));
+    EXPECT_EQ(FormOf(ReadFile(out)).first, 24);
+    ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP));
+    EXPECT_EQ(FormOf(ReadFile(out)).first, 24);
+}
