@@ -147,18 +147,21 @@ TEST(PngFileTest, APaletteOutgrownFallsBackToTruecolour)
     EXPECT_EQ(Form(Saved(image, record)), std::make_pair(2, 8));
 }
 
-// Grey stays grey at its depth while every level is one it holds.
+// Grey stays grey at its depth while every level is one it holds; the
+// background colour follows the depth.
 TEST(PngFileTest, GreyKeepsItsDepthWhileThePixelsAllowIt)
 {
-    const Bytes png = MakePng(0, 4, 4, {{0x0F, 0x5A}}, {});
+    const Bytes png = MakePng(0, 4, 4, {{0x0F, 0x5A}}, {{"bKGD", {0, 5}}});
     wxImage image;
     FileRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     EXPECT_EQ(image.GetRed(1, 0), 255);
     EXPECT_EQ(image.GetRed(2, 0), 85);
     EXPECT_EQ(Form(Saved(image, record)), std::make_pair(0, 4));
+    EXPECT_EQ(ChunksOf(Saved(image, record))[0].data, (Bytes{0, 5}));
     image.SetRGB(0, 0, 3, 3, 3);
     EXPECT_EQ(Form(Saved(image, record)), std::make_pair(0, 8));
+    EXPECT_EQ(ChunksOf(Saved(image, record))[0].data, (Bytes{0, 85}));
     image.SetRGB(0, 0, 3, 4, 5);
     EXPECT_EQ(Form(Saved(image, record)), std::make_pair(2, 8));
 }

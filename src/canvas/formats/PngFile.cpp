@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 
 namespace {
@@ -225,7 +226,8 @@ bool PlanPalette(const wxImage& image, const FileRecord& record, Plan& plan, std
 }
 
 /// Grey where every pixel is grey: at the file's own depth when each level
-/// is one it can hold, else 8 bits; with alpha when any pixel is not opaque.
+/// is one it can hold, else 8 bits; with alpha when the file had it or any
+/// pixel is not opaque.
 bool PlanGrey(const wxImage& image, const FileRecord& record, Plan& plan)
 {
     int depth = std::min(record.pngBitDepth, 8);
@@ -239,8 +241,9 @@ bool PlanGrey(const wxImage& image, const FileRecord& record, Plan& plan)
         if (depth < 8 && pixel[0] % (255 / ((1 << depth) - 1)) != 0)
             depth = 8;
     }
-    plan.colourType = opaque ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_GRAY_ALPHA;
-    plan.bitDepth = opaque ? depth : 8;
+    const bool withAlpha = !opaque || record.pngColourType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    plan.colourType = withAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    plan.bitDepth = withAlpha ? 8 : depth;
     return true;
 }
 
@@ -252,6 +255,8 @@ Plan PlanFor(const wxImage& image, const FileRecord* record, std::vector<std::ui
     if (record && (record->pngColourType & PNG_COLOR_MASK_COLOR) == 0 && record->pngColourType >= 0 &&
         PlanGrey(image, *record, plan))
         return plan;
+    if (record && record->pngColourType == PNG_COLOR_TYPE_RGB_ALPHA)
+        return Plan{PNG_COLOR_TYPE_RGB_ALPHA, 8, {}};
     for (std::size_t i = 0; i < PixelCount(image); ++i)
     {
         if (PixelAt(image, i)[3] != 255)
@@ -300,9 +305,39 @@ std::vector<unsigned char> PackRows(const wxImage& image, const Plan& plan, cons
     return packed;
 }
 
-/// The record's chunks that still hold for the plan: a background or the
-/// significant bits describe samples, so they go when the form changed.
-std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& plan)
+/// The background colour in the plan's form: its samples scaled from the
+/// file's depth to the plan's; the same whether alpha joins the colour or not.
+/// False when the plan's form cannot say it (grey for colour, or a palette).
+bool AdaptBackground(const std::vector<unsigned char>& data, const FileRecord& record, const Plan& plan,
+                     std::vector<unsigned char>& adapted)
+{
+    const bool wasPalette = record.pngColourType == PNG_COLOR_TYPE_PALETTE;
+    if (wasPalette || plan.colourType == PNG_COLOR_TYPE_PALETTE)
+    {
+        adapted = data;
+        return wasPalette && plan.colourType == PNG_COLOR_TYPE_PALETTE;
+    }
+    if ((record.pngColourType & PNG_COLOR_MASK_COLOR) != (plan.colourType & PNG_COLOR_MASK_COLOR))
+        return false;
+    const std::uint64_t from = (1u << record.pngBitDepth) - 1;
+    const std::uint64_t to = (1u << plan.bitDepth) - 1;
+    adapted.clear();
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+    {
+        const std::uint64_t sample = static_cast<std::uint64_t>(data[i]) << 8 | data[i + 1];
+        if (sample > from)
+            return false;
+        const std::uint64_t scaled = (sample * to + from / 2) / from;
+        adapted.push_back(static_cast<unsigned char>(scaled >> 8));
+        adapted.push_back(static_cast<unsigned char>(scaled));
+    }
+    return true;
+}
+
+/// The record's chunks that still hold for the plan: a background in its new
+/// form (held in backgrounds), the significant bits only in the same form.
+std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& plan,
+                                         std::deque<std::vector<unsigned char>>& backgrounds)
 {
     std::vector<png_unknown_chunk> chunks;
     if (!record)
@@ -310,12 +345,18 @@ std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& p
     const bool sameForm = record->pngColourType == plan.colourType && record->pngBitDepth == plan.bitDepth;
     for (const PngChunk& kept : record->pngChunks)
     {
-        if (!sameForm && (kept.name == "bKGD" || kept.name == "sBIT"))
+        if (kept.name == "sBIT" && !sameForm)
             continue;
+        const bool isBackground = kept.name == "bKGD";
+        if (isBackground)
+            backgrounds.emplace_back();
+        if (isBackground && !AdaptBackground(kept.data, *record, plan, backgrounds.back()))
+            continue;
+        const std::vector<unsigned char>& data = isBackground ? backgrounds.back() : kept.data;
         png_unknown_chunk chunk{};
         std::memcpy(chunk.name, kept.name.c_str(), 5);
-        chunk.data = const_cast<png_bytep>(kept.data.data());
-        chunk.size = kept.data.size();
+        chunk.data = const_cast<png_bytep>(data.data());
+        chunk.size = data.size();
         chunk.location = static_cast<png_byte>(kept.location);
         chunks.push_back(chunk);
     }
@@ -402,7 +443,8 @@ bool Write(const wxImage& image, const FileRecord* record, const std::function<b
     }
     while (!alphas.empty() && alphas.back() == 255)
         alphas.pop_back();
-    std::vector<png_unknown_chunk> chunks = ChunksFor(record, plan);
+    std::deque<std::vector<unsigned char>> backgrounds;
+    std::vector<png_unknown_chunk> chunks = ChunksFor(record, plan, backgrounds);
     // RGB rows are the image's own; every other form is packed first.
     const bool asStored = plan.colourType == PNG_COLOR_TYPE_RGB && !image.HasAlpha();
     std::size_t rowBytes = static_cast<std::size_t>(image.GetWidth()) * 3;

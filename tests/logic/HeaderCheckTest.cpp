@@ -1,0 +1,112 @@
+#include "canvas/formats/HeaderCheck.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include <zlib.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadFile(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    Bytes bytes(file.Length());
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+/// Whether the check for the file's format, by its extension, lets it through.
+bool Passes(const wxString& path)
+{
+    if (wxFileName(path).GetExt() == "bmp")
+    {
+        const Bytes bytes = ReadFile(path);
+        return HeaderCheck::BmpIsSafe(bytes.data(), bytes.size());
+    }
+    wxFile file(path);
+    return HeaderCheck::PngIsSafe(file);
+}
+
+void PutChunk(Bytes& png, const char* name, const Bytes& data, std::uint32_t declared)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<unsigned char>(declared >> shift));
+    Bytes typed(name, name + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    const std::uint32_t crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<unsigned char>(crc >> shift));
+}
+
+/// A PNG of the given size whose last chunk declares `last` bytes, cut `cut` bytes short.
+Bytes Png(std::uint32_t side, std::uint32_t last, std::size_t cut)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    for (const std::uint32_t value : {side, side})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<unsigned char>(value >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    PutChunk(png, "IHDR", header, 13);
+    PutChunk(png, "tEXt", Bytes(std::min<std::uint32_t>(last, 4), 'a'), last);
+    png.resize(png.size() - cut);
+    return png;
+}
+
+} // namespace
+
+// Every hostile fixture is refused before a decoder sees it, and every file
+// the tests open for real passes.
+TEST(HeaderCheckTest, HostileFilesAreRefusedAndGoodOnesPass)
+{
+    wxArrayString hostile;
+    wxDir::GetAllFiles(PIXWELL_SOURCE_DIR "/tests/fixtures/hostile", &hostile);
+    ASSERT_GE(hostile.size(), 12u);
+    for (const wxString& path : hostile)
+        EXPECT_FALSE(Passes(path)) << path;
+    for (const char* good : {"rle4-valid.bmp", "rle8-valid.bmp", "short-palette.bmp"})
+        EXPECT_TRUE(Passes(wxString(PIXWELL_SOURCE_DIR "/tests/fixtures/") + good)) << good;
+}
+
+// A chunk whose length is there to read must fit in what the file has left,
+// the last one too; a file cut inside a length is the decoder's to judge.
+TEST(HeaderCheckTest, EveryChunkWithALengthIsMeasured)
+{
+    TempDir dir;
+    const struct
+    {
+        std::uint32_t side;
+        std::uint32_t last;
+        std::size_t cut;
+        bool passes;
+    } cases[] = {
+        {16, 4, 0, true},
+        {16, 2000000000, 8, false},
+        {16, 4, 1, false},
+        {16, 4, 8, false},
+        {16, 4, 9, true},
+        {16, 4, 16, true},
+        {100000, 4, 0, false},
+        {8192, 4, 0, true},
+        {8193, 4, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.last << " " << c.cut);
+        const Bytes png = Png(c.side, c.last, c.cut);
+        const wxString path = dir.Path("case.png");
+        wxFFile(path, "wb").Write(png.data(), png.size());
+        EXPECT_EQ(Passes(path), c.passes);
+    }
+}
