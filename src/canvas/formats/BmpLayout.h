@@ -17,6 +17,8 @@ constexpr std::size_t PLANES = 26;
 constexpr std::size_t BIT_COUNT = 28;
 constexpr std::size_t COMPRESSION = 30;
 constexpr std::size_t IMAGE_BYTES = 34;
+constexpr std::size_t PIXELS_PER_METRE_X = 38;
+constexpr std::size_t PIXELS_PER_METRE_Y = 42;
 constexpr std::size_t COLOURS_USED = 46;
 /// The smallest information header with all of the fields above.
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;

@@ -39,6 +39,12 @@ struct FileRecord
     int pngBitDepth = 0;
     /// The bits a pixel of a palette BMP (1, 4 or 8); 0 when not one.
     int bmpBitCount = 0;
+    /// A BMP header's fields past its first 40 bytes, when it has a colour
+    /// space (108 bytes or more), and the profile its colour space points to.
+    std::vector<unsigned char> bmpHeaderTail;
+    std::vector<unsigned char> bmpProfile;
+    /// A BMP's resolution, horizontal then vertical, in pixels a metre.
+    std::uint32_t bmpPixelsPerMetre[2] = {0, 0};
     /// A palette PNG's or BMP's entries in their order, as red, green, blue,
     /// alpha (255 throughout for a BMP).
     std::vector<std::array<std::uint8_t, 4>> palette;

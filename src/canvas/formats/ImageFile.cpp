@@ -1,10 +1,10 @@
 #include "canvas/formats/ImageFile.h"
 
 #include "canvas/formats/AtomicFile.h"
+#include "canvas/formats/BmpFile.h"
 #include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/ImageFormats.h"
-#include "canvas/formats/PaletteBmp.h"
 #include "canvas/formats/PngFile.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,68 +180,40 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int 
     }
 }
 
-// A BMP keeps an alpha channel only as 32 bits a pixel with bit fields, a form
-// the toolkit's writer lacks: an image with alpha is written here, with the
-// 108-byte header that carries the alpha mask, rows bottom first as usual,
-// one row at a time rather than a second copy of the whole image.
-bool WriteAlphaBmp(const wxImage& image, wxOutputStream& out)
-{
-    using namespace BmpLayout;
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    const size_t pixelsAt = INFO_SIZE + V4_HEADER_SIZE;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const size_t pixelBytes = rowBytes * height;
-    std::vector<unsigned char> header(pixelsAt, 0);
-    header[0] = 'B';
-    header[1] = 'M';
-    const struct
-    {
-        std::size_t at;
-        std::uint32_t value;
-        int size;
-    } fields[] = {
-        {FILE_SIZE, static_cast<std::uint32_t>(pixelsAt + pixelBytes), 4},
-        {PIXEL_OFFSET, static_cast<std::uint32_t>(pixelsAt), 4}, {INFO_SIZE, V4_HEADER_SIZE, 4},
-        {WIDTH, static_cast<std::uint32_t>(width), 4}, {HEIGHT, static_cast<std::uint32_t>(height), 4},
-        {PLANES, 1, 2}, {BIT_COUNT, 32, 2}, {COMPRESSION, BI_BITFIELDS, 4},
-        {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4}, {RED_MASK, 0x00FF0000, 4},
-        {GREEN_MASK, 0x0000FF00, 4}, {BLUE_MASK, 0x000000FF, 4}, {ALPHA_MASK, 0xFF000000, 4},
-        {COLOUR_SPACE, LCS_SRGB, 4},
-    };
-    for (const auto& field : fields)
-        StoreLittleEndian(&header[field.at], field.value, field.size);
-    if (!out.WriteAll(header.data(), header.size()))
-        return false;
-    std::vector<unsigned char> row(rowBytes);
-    for (int y = height - 1; y >= 0; --y)
-    {
-        const unsigned char* rgb = image.GetData() + static_cast<size_t>(y) * width * 3;
-        const unsigned char* alpha = image.GetAlpha() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x, rgb += 3)
-        {
-            row[x * 4] = rgb[2];
-            row[x * 4 + 1] = rgb[1];
-            row[x * 4 + 2] = rgb[0];
-            row[x * 4 + 3] = alpha[x];
-        }
-        if (!out.WriteAll(row.data(), row.size()))
-            return false;
-    }
-    return true;
-}
-
 bool Encode(wxImage& image, wxBitmapType type, const FileRecord* record, wxOutputStream& out)
 {
     if (type == wxBITMAP_TYPE_XPM)
         return WriteXpm(image, XpmArrayName(image.GetOption(wxIMAGE_OPTION_FILENAME)),
                         [&out](const char* data, size_t size) { return out.WriteAll(data, size); },
                         record ? &record->xpm : nullptr);
-    if (type != wxBITMAP_TYPE_BMP)
-        return image.SaveFile(out, type);
-    if (image.HasAlpha())
-        return WriteAlphaBmp(image, out);
-    return (record && PaletteBmp::Write(image, *record, out)) || image.SaveFile(out, type);
+    return type == wxBITMAP_TYPE_BMP ? BmpFile::Write(image, record, out) : image.SaveFile(out, type);
+}
+
+// Palette BMPs stored plainly are decoded here too: the toolkit's decoder
+// refuses one taller than 32767 rows unless it is stored top-down, so it could
+// not open what a save of a tall one writes. An entry past the table is black,
+// as other readers show it.
+void DecodeIndexedBmp(const std::vector<unsigned char>& bytes, const FileRecord& record, wxImage& image)
+{
+    const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
+    const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
+    const int height = storedHeight < 0 ? -storedHeight : storedHeight;
+    const int depth = record.bmpBitCount;
+    const size_t rowBytes = (static_cast<size_t>(width) * depth + 31) / 32 * 4;
+    const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
+    image.Create(width, height, true);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            const int bit = x * depth;
+            const unsigned entry = (in[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+            if (entry < record.palette.size())
+                std::memcpy(out, record.palette[entry].data(), 3);
+        }
+    }
 }
 
 // One read for the whole file: a file stream would take it a few kilobytes a
@@ -273,6 +246,7 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
     // The toolkit's decoder writes past its buffer on a bad RLE run.
     if (!HeaderCheck::BmpIsSafe(bytes.data(), bytes.size()))
         return false;
+    BmpFile::Record(bytes, record);
     // The old OS/2 header has neither a palette count nor compression.
     const bool infoHeader = bytes.size() >= BmpLayout::INFO_HEADER_END &&
                             Field(bytes, BmpLayout::INFO_SIZE, 4) >= BmpLayout::INFO_HEADER_SIZE;
@@ -283,13 +257,17 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
         DecodeByteBmp(bytes, image, 3, PLAIN_24_BITS);
         return true;
     }
+    if (infoHeader && record.bmpBitCount != 0 && compression == BmpLayout::BI_RGB)
+    {
+        DecodeIndexedBmp(bytes, record, image);
+        return true;
+    }
     ChannelBytes channels;
     if (infoHeader && ByteAlphaFields(bytes, bitCount, compression, channels))
     {
         DecodeByteBmp(bytes, image, 4, channels);
         return true;
     }
-    PaletteBmp::Record(bytes, record);
     if (infoHeader)
         PadShortPalette(bytes, bitCount);
     wxMemoryInputStream in(bytes.data(), bytes.size());

@@ -70,7 +70,7 @@ std::pair<int, std::vector<std::array<unsigned char, 3>>> FormOf(const Bytes& bm
 
 // A palette BMP keeps its colour table in its order and its depth; a new colour
 // is appended, and the depth grows only when the table outgrows it.
-TEST(PaletteBmpTest, APaletteBmpKeepsItsTable)
+TEST(BmpFileTest, APaletteBmpKeepsItsTable)
 {
     wxInitializer toolkit;
     ImageFormats::RegisterImageHandlers();
@@ -109,7 +109,7 @@ TEST(PaletteBmpTest, APaletteBmpKeepsItsTable)
 }
 
 // Past 256 colours, or for an image from no file, a BMP is 24 bits a pixel.
-TEST(PaletteBmpTest, OtherwiseABmpIsTruecolour)
+TEST(BmpFileTest, OtherwiseABmpIsTruecolour)
 {
     wxInitializer toolkit;
     ImageFormats::RegisterImageHandlers();
@@ -128,4 +128,55 @@ TEST(PaletteBmpTest, OtherwiseABmpIsTruecolour)
     EXPECT_EQ(FormOf(ReadFile(out)).first, 24);
     ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP));
     EXPECT_EQ(FormOf(ReadFile(out)).first, 24);
+}
+
+// A 124-byte header's colour space and the profile it embeds come back, and so
+// does the resolution, also after an edit.
+TEST(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
+{
+    wxInitializer toolkit;
+    ImageFormats::RegisterImageHandlers();
+    TempDir dir;
+    const Bytes profile = {'p', 'r', 'o', 'f', 'i', 'l', 'e', '!'};
+    Bytes bmp(14 + 124, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    Put(bmp, 10, 14 + 124, 4);
+    Put(bmp, 14, 124, 4);
+    Put(bmp, 18, 2, 4);
+    Put(bmp, 22, 1, 4);
+    Put(bmp, 26, 1, 2);
+    Put(bmp, 28, 24, 2);
+    Put(bmp, 34, 8, 4);
+    Put(bmp, 38, 3780, 4);
+    Put(bmp, 42, 2835, 4);
+    Put(bmp, 70, 0x4D424544, 4);
+    for (std::size_t at = 74; at < 122; ++at)
+        bmp[at] = static_cast<unsigned char>(at);
+    Put(bmp, 122, 4, 4);
+    Put(bmp, 126, 124 + 8, 4);
+    Put(bmp, 130, static_cast<std::uint32_t>(profile.size()), 4);
+    bmp.insert(bmp.end(), {10, 20, 30, 40, 50, 60, 0, 0});
+    bmp.insert(bmp.end(), profile.begin(), profile.end());
+    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
+    const wxString path = dir.Path("v5.bmp");
+    wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+
+    wxImage image;
+    FileRecord record;
+    ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
+    EXPECT_EQ(image.GetRed(0, 0), 30);
+    const wxString out = dir.Path("out.bmp");
+    ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP, &record));
+    EXPECT_EQ(ReadFile(out), bmp) << "an unchanged save is the file itself";
+
+    image.SetRGB(1, 0, 1, 2, 3);
+    ASSERT_TRUE(ImageFile::Write(image, out, wxBITMAP_TYPE_BMP, &record));
+    const Bytes saved = ReadFile(out);
+    ASSERT_EQ(saved.size(), bmp.size());
+    EXPECT_TRUE(std::equal(bmp.begin() + 38, bmp.begin() + 46, saved.begin() + 38)) << "resolution";
+    EXPECT_TRUE(std::equal(bmp.begin() + 70, bmp.begin() + 138, saved.begin() + 70)) << "colour space";
+    EXPECT_TRUE(std::equal(profile.begin(), profile.end(), saved.end() - 8)) << "profile";
+    wxImage again;
+    ASSERT_TRUE(ImageFile::Read(again, out, wxBITMAP_TYPE_BMP));
+    EXPECT_EQ(again.GetBlue(1, 0), 3);
 }

@@ -1,0 +1,72 @@
+// Any BMP the program opens must come back from its save with the same pixels
+// and with what the save keeps of it: the colour table (as its first
+// entries), the colour space, the profile and the resolution.
+#include "canvas/formats/ImageFile.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string s_in;
+std::string s_out;
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
+    return a.GetSize() == b.GetSize() && a.HasAlpha() == b.HasAlpha() &&
+           std::memcmp(a.GetData(), b.GetData(), 3 * count) == 0 &&
+           (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), count) == 0);
+}
+
+bool KeptWhatItCould(const FileRecord& before, const FileRecord& after)
+{
+    return before.bmpHeaderTail.size() == after.bmpHeaderTail.size() && before.bmpProfile == after.bmpProfile &&
+           std::equal(before.bmpPixelsPerMetre, before.bmpPixelsPerMetre + 2, after.bmpPixelsPerMetre) &&
+           after.palette.size() >= before.palette.size() &&
+           std::equal(before.palette.begin(), before.palette.end(), after.palette.begin());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    wxInitialize();
+    wxLog::EnableLogging(false);
+    wxImage::AddHandler(new wxBMPHandler);
+    s_in = "/dev/shm/pixwell-fuzz-in-" + std::to_string(getpid()) + ".bmp";
+    s_out = "/dev/shm/pixwell-fuzz-out-" + std::to_string(getpid()) + ".bmp";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FILE* file = std::fopen(s_in.c_str(), "wb");
+    if (!file)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    wxImage image;
+    FileRecord record;
+    if (ImageFile::Read(image, wxString::FromUTF8(s_in), wxBITMAP_TYPE_BMP, &record))
+    {
+        wxImage again;
+        FileRecord kept;
+        if (!ImageFile::Write(image, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &record) ||
+            !ImageFile::Read(again, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &kept) || !SamePixels(image, again) ||
+            !KeptWhatItCould(record, kept))
+            std::abort();
+    }
+    std::remove(s_in.c_str());
+    std::remove(s_out.c_str());
+    return 0;
+}
