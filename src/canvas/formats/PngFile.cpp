@@ -397,7 +397,10 @@ bool Encode(png_structp png, png_infop info, Sink* sink, const Encoding& e)
     // At these settings files come out no larger than other tools' at their
     // defaults, in about their time; a chunk every 8 KiB of data costs bytes.
     png_set_compression_level(png, 7);
-    png_set_compression_strategy(png, Z_FILTERED);
+    // Rows of palette entries, or of grey below 8 bits, go unfiltered, and
+    // zlib's filtered strategy only pays on filtered rows.
+    const bool filtered = e.plan->colourType != PNG_COLOR_TYPE_PALETTE && e.plan->bitDepth >= 8;
+    png_set_compression_strategy(png, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY);
     png_set_compression_mem_level(png, 9);
     png_set_compression_buffer_size(png, 1 << 20);
     png_set_IHDR(png, info, e.width, e.height, e.plan->bitDepth, e.plan->colourType, PNG_INTERLACE_NONE,
