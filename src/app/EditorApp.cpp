@@ -116,6 +116,8 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
     return frame;
 }
 
+// Runs after the main frame is gone: the canvas writes its settings into
+// *g_config from its destructor, and deleting the store is what writes them out.
 void EditorApp::Finish()
 {
     delete g_config;

@@ -59,6 +59,8 @@ MainFrame::MainFrame()
     BuildToolBar();
 
     m_canvas = new ImageCanvas(this, *g_config, *this);
+    // Made 700 wide, then narrowed to 670 once the toolbar and canvas exist:
+    // the window's first size and its shown size are both the design's.
     SetSize(-1, -1, 670, 600, wxSIZE_USE_EXISTING);
     m_canvas->SetFocus();
 
@@ -132,6 +134,9 @@ void MainFrame::UpdateTitle(bool force)
     s_titleModified = modified;
 }
 
+// Every command is allowed in every state (the guard asks before anything is
+// lost), so all but the recent list are enabled outright; setting them here
+// keeps one place that decides, should a state ever disable one.
 void MainFrame::UpdateCommandStates()
 {
     m_fileMenu->Enable(ID_SAVE, true);

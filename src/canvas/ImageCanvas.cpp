@@ -9,7 +9,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/region.h>
-#include <wx/msgdlg.h>
 #include <wx/rawbmp.h>
 #include <wx/utils.h>
 
@@ -29,6 +28,8 @@ wxBEGIN_EVENT_TABLE(ImageCanvas, wxWindow)
 wxEND_EVENT_TABLE()
 
 ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListener& listener)
+    // A plain window named "panel", not a wxPanel: it never scrolls and has no
+    // tab traversal. The frame sizes it to its client area whatever it starts at.
     : wxWindow(parent, -1, wxPoint(10, 10), wxSize(200, 200), wxWANTS_CHARS, "panel"),
       m_primaryColour(*wxBLUE),
       m_secondaryColour(*wxLIGHT_GREY),
@@ -78,7 +79,7 @@ bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
     m_image = loaded;
     m_fileRecord = std::move(record);
     if (ImageFile::HasPartialAlpha(m_image))
-        wxMessageBox("Image has alpha support!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+        UserPrompts::ShowNotice("Image has alpha support!");
     m_modified = false;
     Redraw();
     return true;
@@ -335,6 +336,8 @@ void ImageCanvas::OnMouseDown(wxMouseEvent& event)
     SetPixel(cell.x, cell.y, event.GetButton() == wxMOUSE_BTN_LEFT ? m_primaryColour : m_secondaryColour);
 }
 
+// A release ends nothing: each press and move paints its own cell. The table
+// still takes the releases, so that they do not travel on to the frame.
 void ImageCanvas::OnMouseUp(wxMouseEvent&)
 {
 }
@@ -351,6 +354,9 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
 {
     switch (event.GetKeyCode())
     {
+    // Consumed without effect: skipped, an arrow would go to keyboard
+    // navigation and move the focus off the canvas, which wxWANTS_CHARS
+    // asks for every key precisely to prevent.
     case WXK_ESCAPE:
     case WXK_LEFT:
     case WXK_UP:

@@ -30,6 +30,11 @@ void UserPrompts::ShowError(const wxString& message, const wxString& caption)
     wxMessageBox(message, caption, wxOK | wxICON_ERROR, nullptr);
 }
 
+void UserPrompts::ShowNotice(const wxString& message)
+{
+    wxMessageBox(message, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+}
+
 UserPrompts& UserPrompts::Get()
 {
     static UserPrompts standard;

@@ -22,6 +22,8 @@ public:
 
     /// The error box every failed command shows: the message, an OK button and an error icon.
     static void ShowError(const wxString& message, const wxString& caption);
+    /// A notice with the toolkit's default caption and an OK button, centred.
+    static void ShowNotice(const wxString& message);
 
     static UserPrompts& Get();
     /// Installs other prompts (not owned); nullptr restores the default.

@@ -64,6 +64,7 @@ void ImagePrintout::DrawPage(wxDC* dc)
     m_canvas->DrawView(*dc, page);
 
     const wxString header = HeaderText(m_documentPath, wxDateTime::Now());
+    // The header's size follows the page: 1.5 % of the printed view's height.
     const wxFont font(static_cast<int>(m_pageHeight * 0.015), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                       wxFONTWEIGHT_NORMAL, false, "", wxFONTENCODING_DEFAULT);
     dc->SetFont(font);

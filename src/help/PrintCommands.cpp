@@ -41,6 +41,8 @@ void PrintCommands::Preview(wxTopLevelWindow* parent, const wxPrintData& printDa
                             ImageCanvas* canvas)
 {
     wxPrintDialogData dialogData(printData);
+    // The preview shows one printout and prints the other from its Print
+    // button; it owns and deletes both.
     auto* forPrinting = new ImagePrintout("Quillet Print Preview", documentPath, canvas);
     auto* forDisplay = new ImagePrintout("Quillet Print Preview", documentPath, canvas);
     auto* preview = new wxPrintPreview(forDisplay, forPrinting, &dialogData);

@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
+#include "support/TempDir.h"
 
 #include <wx/filename.h>
 
@@ -71,7 +72,8 @@ TEST_F(CanvasModelTest, ModifiedFlagFollowsItsTable)
 {
     Session session;
     ImageCanvas* canvas = session.Frame()->m_canvas;
-    const wxString file = wxFileName::CreateTempFileName("pixwell") + ".png";
+    TempDir dir;
+    const wxString file = dir.Path("saved.png");
     EXPECT_FALSE(canvas->IsModified());
 
     canvas->SetPixel(0, 0, *wxWHITE);
@@ -98,5 +100,4 @@ TEST_F(CanvasModelTest, ModifiedFlagFollowsItsTable)
     canvas->NewBlankImage(5, 6);
     EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(5, 6));
-    wxRemoveFile(file);
 }

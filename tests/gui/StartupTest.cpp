@@ -170,11 +170,10 @@ TEST_F(StartupTest, ZoomAndGridSurviveARestart)
 
 TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
 {
-    const wxString dir = wxFileName::CreateTempFileName("pixwell-args");
-    wxRemoveFile(dir);
-    wxMkdir(dir);
-    const wxString dashed = dir + "/-x.xpm";
-    const wxString other = dir + "/other.xpm";
+    TempDir folder;
+    const wxString dir = folder.Path("").BeforeLast('/');
+    const wxString dashed = folder.Path("-x.xpm");
+    const wxString other = folder.Path("other.xpm");
     for (const wxString& path : {dashed, other})
     {
         wxFile file(path, wxFile::write);
@@ -203,7 +202,6 @@ TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
         EXPECT_EQ(session.Frame()->m_fileName, dashed);
         EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
     }
-    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(StartupTest, ExitAndTheCloseButtonEndTheProgram)

@@ -79,6 +79,8 @@ bool Replace(const std::string& path, const std::function<bool(int descriptor)>&
         unlink(temporary.data());
         return false;
     }
+    // The file itself is complete and renamed; a folder that cannot be flushed
+    // (some file systems refuse) only delays when the new name is durable.
     FlushFolder(folder);
     return true;
 }
