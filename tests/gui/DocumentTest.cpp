@@ -242,11 +242,8 @@ TEST_F(DocumentTest, AboutShowsNameVersionAndDescription)
     protected:
         int OnInvoked(wxMessageDialog* dialog) const override
         {
-            const wxString message = dialog->GetMessage();
-            EXPECT_TRUE(message.StartsWith("Pixwell 1.1\nSimple XPM image editor.\n\n")) << message;
-            EXPECT_TRUE(message.EndsWith("\n"));
-            EXPECT_EQ(message.Freq('\n'), 4) << "one closing line";
-            EXPECT_GT(message.AfterLast('\n').length() + message.BeforeLast('\n').AfterLast('\n').length(), 10u);
+            EXPECT_EQ(dialog->GetMessage(),
+                      "Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n");
             EXPECT_EQ(dialog->GetCaption(), "About Pixwell");
             EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxOK | wxYES_NO | wxCANCEL | wxICON_MASK), wxOK | wxICON_INFORMATION);
             return wxID_OK;

@@ -38,7 +38,8 @@ TEST_F(HelpTest, HelpWindowStartsHiddenWithItsToolsAndFirstPage)
     EXPECT_EQ(help->m_htmlWindow->GetName(), "htmlWindow");
     EXPECT_EQ(help->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_TRUE(Page(help).EndsWith("index.html"));
-    EXPECT_GT(help->m_htmlWindow->ToText().length(), 200u) << "the page has real content";
+    EXPECT_EQ(help->m_htmlWindow->GetOpenedPageTitle(), "Contents");
+    EXPECT_TRUE(help->m_htmlWindow->ToText().Contains("paint cells with the mouse")) << "the page's own text";
 
     wxToolBar* tools = help->m_toolBar;
     const std::pair<int, const char*> expected[] = {
