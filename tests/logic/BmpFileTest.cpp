@@ -66,15 +66,22 @@ std::pair<int, std::vector<std::array<unsigned char, 3>>> FormOf(const Bytes& bm
     return {depth, table};
 }
 
+/// The toolkit with the program's image handlers, and a folder for the files.
+class BmpFileTest : public testing::Test
+{
+protected:
+    BmpFileTest() { ImageFormats::RegisterImageHandlers(); }
+
+    wxInitializer m_toolkit;
+    TempDir dir;
+};
+
 } // namespace
 
 // A palette BMP keeps its colour table in its order and its depth; a new colour
 // is appended, and the depth grows only when the table outgrows it.
-TEST(BmpFileTest, APaletteBmpKeepsItsTable)
+TEST_F(BmpFileTest, APaletteBmpKeepsItsTable)
 {
-    wxInitializer toolkit;
-    ImageFormats::RegisterImageHandlers();
-    TempDir dir;
     const std::vector<std::array<unsigned char, 3>> table = {{200, 10, 10}, {0, 0, 0}, {7, 8, 9}};
     const struct
     {
@@ -109,11 +116,8 @@ TEST(BmpFileTest, APaletteBmpKeepsItsTable)
 }
 
 // Past 256 colours, or for an image from no file, a BMP is 24 bits a pixel.
-TEST(BmpFileTest, OtherwiseABmpIsTruecolour)
+TEST_F(BmpFileTest, OtherwiseABmpIsTruecolour)
 {
-    wxInitializer toolkit;
-    ImageFormats::RegisterImageHandlers();
-    TempDir dir;
     const wxString path = dir.Path("in.bmp");
     const Bytes bmp = PaletteBmp(8, {{1, 1, 1}}, {{0}});
     wxFFile(path, "wb").Write(bmp.data(), bmp.size());
@@ -132,11 +136,8 @@ TEST(BmpFileTest, OtherwiseABmpIsTruecolour)
 
 // A 124-byte header's colour space and the profile it embeds come back, and so
 // does the resolution, also after an edit.
-TEST(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
+TEST_F(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
 {
-    wxInitializer toolkit;
-    ImageFormats::RegisterImageHandlers();
-    TempDir dir;
     const Bytes profile = {'p', 'r', 'o', 'f', 'i', 'l', 'e', '!'};
     Bytes bmp(14 + 124, 0);
     bmp[0] = 'B', bmp[1] = 'M';

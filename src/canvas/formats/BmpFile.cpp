@@ -71,11 +71,6 @@ Layout LayoutFor(const wxImage& image, const FileRecord* record)
     return layout;
 }
 
-std::size_t RowBytes(int width, int depth)
-{
-    return (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
-}
-
 /// The file header, the information header (40 bytes, 108 for alpha, or the
 /// file's own longer one) and the colour table.
 std::vector<unsigned char> Headers(const wxImage& image, const FileRecord* record, const Layout& layout)

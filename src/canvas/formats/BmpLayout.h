@@ -46,6 +46,12 @@ constexpr unsigned BI_RLE8 = 1;
 constexpr unsigned BI_RLE4 = 2;
 constexpr unsigned BI_BITFIELDS = 3;
 
+/// Bytes a stored row takes: rows are padded to whole 32-bit words.
+inline std::uint64_t RowBytes(std::uint64_t width, unsigned bitCount)
+{
+    return (width * bitCount + 31) / 32 * 4;
+}
+
 inline std::uint32_t LittleEndian(const unsigned char* at, int bytes)
 {
     std::uint32_t value = 0;

@@ -177,7 +177,7 @@ bool BmpIsSafe(const unsigned char* data, std::size_t size)
     }
     if (header.compression == BI_RGB || header.compression == BI_BITFIELDS)
     {
-        const std::int64_t rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
+        const std::int64_t rowBytes = static_cast<std::int64_t>(RowBytes(header.width, header.bitCount));
         const std::int64_t pixelBytes = rowBytes * header.height;
         return pixelBytes <= static_cast<std::int64_t>(size - header.pixelOffset);
     }

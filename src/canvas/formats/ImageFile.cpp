@@ -148,6 +148,31 @@ bool ByteAlphaFields(const std::vector<unsigned char>& bytes, unsigned bitCount,
     return covered == 0xF;
 }
 
+/// The uncompressed pixel rows of a checked BMP, so that every row lies
+/// within the file; stored bottom row first unless the height is negative.
+struct StoredRows
+{
+    StoredRows(const std::vector<unsigned char>& bytes, unsigned bitCount)
+        : width(static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4))),
+          storedHeight(static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4))),
+          height(storedHeight < 0 ? -storedHeight : storedHeight),
+          rowBytes(BmpLayout::RowBytes(static_cast<std::uint64_t>(width), bitCount)),
+          first(bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4))
+    {
+    }
+    /// Row y counted from the top.
+    const unsigned char* Row(int y) const
+    {
+        return first + rowBytes * static_cast<std::size_t>(storedHeight < 0 ? y : height - 1 - y);
+    }
+
+    const int width;
+    const std::int32_t storedHeight;
+    const int height;
+    const std::size_t rowBytes;
+    const unsigned char* const first;
+};
+
 // The commonest BMPs, 24 bits a pixel stored plainly and 32 bits with byte
 // fields, are decoded here: the toolkit's decoder takes several times as long,
 // a byte at a time, and drops the alpha of the second kind. The header has
@@ -155,21 +180,16 @@ bool ByteAlphaFields(const std::vector<unsigned char>& bytes, unsigned bitCount,
 void DecodeByteBmp(const std::vector<unsigned char>& bytes, wxImage& image, int bytesPerPixel,
                    const ChannelBytes& channels)
 {
-    const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
-    const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
-    const int height = storedHeight < 0 ? -storedHeight : storedHeight;
-    const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-    const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
-    image.Create(width, height, false);
+    const StoredRows rows(bytes, bytesPerPixel * 8);
+    image.Create(rows.width, rows.height, false);
     if (channels.alpha >= 0)
         image.SetAlpha();
     unsigned char* out = image.GetData();
     unsigned char* alpha = image.GetAlpha();
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < rows.height; ++y)
     {
-        // Rows are stored bottom row first unless the height is negative.
-        const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x, in += bytesPerPixel, out += 3)
+        const unsigned char* in = rows.Row(y);
+        for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
         {
             out[0] = in[channels.red];
             out[1] = in[channels.green];
@@ -195,18 +215,14 @@ bool Encode(wxImage& image, wxBitmapType type, const FileRecord* record, wxOutpu
 // as other readers show it.
 void DecodeIndexedBmp(const std::vector<unsigned char>& bytes, const FileRecord& record, wxImage& image)
 {
-    const int width = static_cast<std::int32_t>(Field(bytes, BmpLayout::WIDTH, 4));
-    const std::int32_t storedHeight = static_cast<std::int32_t>(Field(bytes, BmpLayout::HEIGHT, 4));
-    const int height = storedHeight < 0 ? -storedHeight : storedHeight;
     const int depth = record.bmpBitCount;
-    const size_t rowBytes = (static_cast<size_t>(width) * depth + 31) / 32 * 4;
-    const unsigned char* rows = bytes.data() + Field(bytes, BmpLayout::PIXEL_OFFSET, 4);
-    image.Create(width, height, true);
+    const StoredRows rows(bytes, depth);
+    image.Create(rows.width, rows.height, true);
     unsigned char* out = image.GetData();
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < rows.height; ++y)
     {
-        const unsigned char* in = rows + rowBytes * static_cast<size_t>(storedHeight < 0 ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x, out += 3)
+        const unsigned char* in = rows.Row(y);
+        for (int x = 0; x < rows.width; ++x, out += 3)
         {
             const int bit = x * depth;
             const unsigned entry = (in[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
