@@ -4,17 +4,13 @@
 #include "canvas/Painter.h"
 #include "canvas/UserPrompts.h"
 #include "canvas/ViewGeometry.h"
-#include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/dcclient.h>
 #include <wx/region.h>
-#include <wx/rawbmp.h>
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 wxBEGIN_EVENT_TABLE(ImageCanvas, wxWindow)
     EVT_LEFT_DOWN(ImageCanvas::OnMouseDown)
@@ -33,7 +29,6 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
     : wxWindow(parent, -1, wxPoint(10, 10), wxSize(200, 200), wxWANTS_CHARS, "panel"),
       m_primaryColour(*wxBLUE),
       m_secondaryColour(*wxLIGHT_GREY),
-      m_modified(false),
       m_pencilCursor(wxCURSOR_PENCIL),
       m_maskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE),
       m_config(config),
@@ -45,7 +40,7 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
     SetCursor(m_pencilCursor);
     m_settings.LoadFromConfig(&m_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
-    ReplaceBackBuffer(wxSize(300, 400));
+    ReplaceBackBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT));
 }
 
 ImageCanvas::~ImageCanvas()
@@ -54,77 +49,35 @@ ImageCanvas::~ImageCanvas()
     m_bufferDC.SelectObject(wxNullBitmap);
 }
 
-bool ImageCanvas::HasImage() const
-{
-    return m_image.IsOk() && m_image.GetWidth() > 0 && m_image.GetHeight() > 0;
-}
-
-void ImageCanvas::ApplyMaskColour()
-{
-    m_image.SetMaskColour(m_maskColour.Red(), m_maskColour.Green(), m_maskColour.Blue());
-}
-
 bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
 {
-    // Read aside, so that a file that fails halfway leaves the image as it was
-    // rather than half decoded.
-    wxImage loaded;
-    FileRecord record;
     {
         // A large file takes seconds; the pointer says so meanwhile.
         wxBusyCursor busy;
-        if (!ImageFile::Read(loaded, fileName, type, &record))
+        if (!m_edited.Load(fileName, type))
             return false;
     }
-    m_image = loaded;
-    m_fileRecord = std::move(record);
-    if (ImageFile::HasPartialAlpha(m_image))
+    if (m_edited.HasPartialAlpha())
         UserPrompts::ShowNotice("Image has alpha support!");
-    m_modified = false;
     Redraw();
     return true;
 }
 
 bool ImageCanvas::SaveImageFile(const wxString& fileName, wxBitmapType type)
 {
-    if (!HasImage())
-        return false;
     wxBusyCursor busy;
-    if (!ImageFile::Write(m_image, fileName, type, &m_fileRecord))
-        return false;
-    m_modified = false;
-    return true;
+    return m_edited.Save(fileName, type);
 }
 
 void ImageCanvas::NewBlankImage(int width, int height)
 {
-    m_image = wxImage();
-    m_fileRecord = FileRecord();
-    if (width > 0 && height > 0)
-    {
-        m_image.Create(width, height, false);
-        std::memset(m_image.GetData(), 255, static_cast<size_t>(width) * height * 3);
-    }
-    m_modified = false;
+    m_edited.NewBlank(width, height);
 }
 
 void ImageCanvas::ResizeImage(const wxSize& size)
 {
-    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
-        return;
-    if (m_image.IsOk())
-    {
-        ApplyMaskColour();
-        m_image.Resize(size, wxPoint(0, 0), -1, -1, -1);
-    }
-    else
-    {
-        // After a failed load there is nothing to keep: every cell of the new size is transparent.
-        m_image.Create(size, false);
-        m_image.SetRGB(wxRect(size), m_maskColour.Red(), m_maskColour.Green(), m_maskColour.Blue());
-        ApplyMaskColour();
-    }
-    Redraw();
+    if (m_edited.Resize(size))
+        Redraw();
 }
 
 void ImageCanvas::ZoomIn()
@@ -152,16 +105,6 @@ void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
         Redraw();
 }
 
-wxImage& ImageCanvas::GetImage()
-{
-    return m_image;
-}
-
-bool ImageCanvas::IsModified() const
-{
-    return m_modified;
-}
-
 // The whole buffer is drawn, also where it lies beyond the window after a
 // shrink: a window that grows again within it then uncovers the current view.
 void ImageCanvas::Redraw()
@@ -186,136 +129,22 @@ void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
 void ImageCanvas::DrawView(wxDC& dc, const CanvasSettings& settings)
 {
     Painter painter(&dc);
-    painter.SetColour(*wxWHITE);
-    painter.SetFillStyle(Painter::FILL_SOLID);
-    painter.DrawRect(0, 0, settings.viewWidth, settings.viewHeight);
-    painter.SetFixedFont();
-    if (!HasImage())
-    {
-        painter.SetColour(*wxBLACK);
-        painter.DrawText(10, 10, "No XPM image loaded.");
-        return;
-    }
-    DrawSwatches(painter, settings);
-    painter.DrawText(settings.originX + 60, 5,
-                     wxString::Format("Image %dx%d Zoom %dx", m_image.GetWidth(), m_image.GetHeight(), settings.pixelSize));
-    DrawCells(painter, settings);
-    DrawGrid(painter, settings);
-}
-
-void ImageCanvas::DrawSwatches(Painter& painter, const CanvasSettings& settings)
-{
-    const int x = settings.originX;
-    painter.SetFillStyle(Painter::FILL_SOLID);
-    painter.SetColour(m_primaryColour);
-    painter.DrawRect(x, 5, 15, 15);
-    painter.SetColour(m_secondaryColour);
-    painter.DrawRect(x + 20, 5, 15, 15);
-    painter.SetColour(m_maskColour);
-    painter.DrawRect(x + 40, 5, 15, 15);
-    painter.SetColour(*wxBLACK);
-    painter.SetFillStyle(Painter::FILL_NONE);
-    painter.DrawRect(x, 5, 15, 15);
-    painter.DrawRect(x + 20, 5, 15, 15);
-}
-
-// The cells that the device context can show go out as one bitmap, each image
-// pixel repeated over its cell: the cost follows the drawable area, not the
-// image, and the result equals one solid square per cell. The bitmap is kept
-// between calls and written in place, since a fresh one per frame costs ten
-// times the drawing in page faults.
-void ImageCanvas::DrawCells(Painter& painter, const CanvasSettings& settings)
-{
-    const wxRect area = painter.DrawableArea();
-    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), settings);
-    if (cells.IsEmpty())
-        return;
-    const int ps = settings.pixelSize;
-    wxRect span(ViewGeometry::CellRect(cells.x, cells.y, settings).GetTopLeft(), wxSize(cells.width * ps, cells.height * ps));
-    span.Intersect(area);
-    if (!m_cellStrip || m_cellStrip->GetSize() != span.GetSize())
-        m_cellStrip.reset(new wxBitmap(span.width, span.height, 24));
-
-    std::vector<int> sourceOffset(span.width);
-    for (int x = 0; x < span.width; ++x)
-        sourceOffset[x] = (span.x + x - settings.originX) / ps * 3;
-    const size_t imageRowBytes = static_cast<size_t>(m_image.GetWidth()) * 3;
-    {
-        wxNativePixelData pixels(*m_cellStrip);
-        wxNativePixelData::Iterator rowStart(pixels);
-        for (int y = 0; y < span.height; ++y, rowStart.OffsetY(pixels, 1))
-        {
-            const unsigned char* in = m_image.GetData() + (span.y + y - settings.originY) / ps * imageRowBytes;
-            wxNativePixelData::Iterator out = rowStart;
-            for (int x = 0; x < span.width; ++x, ++out)
-            {
-                const unsigned char* pixel = in + sourceOffset[x];
-                out.Red() = pixel[0];
-                out.Green() = pixel[1];
-                out.Blue() = pixel[2];
-            }
-        }
-    }
-    painter.DrawBitmap(*m_cellStrip, span.x, span.y);
+    m_renderer.DrawView(painter, m_edited.GetImage(), settings, {m_primaryColour, m_secondaryColour, m_maskColour});
 }
 
 void ImageCanvas::DrawGrid(Painter& painter, const CanvasSettings& settings)
 {
-    const int ps = settings.pixelSize;
-    if (!settings.showGrid || ps <= 2 || !HasImage())
-        return;
-    const int ox = settings.originX;
-    const int oy = settings.originY;
-    const int width = m_image.GetWidth() * ps;
-    const int height = m_image.GetHeight() * ps;
-    painter.SetColour(*wxBLACK);
-    painter.SetFillStyle(Painter::FILL_NONE);
-    painter.DrawRect(ox, oy, width + 1, height + 1);
-
-    // Only the lines through the drawable area, cut a little beyond its edges
-    // so that no line end falls inside it unless it is a real end.
-    const wxRect area = painter.DrawableArea();
-    const wxRect cells = ViewGeometry::CellsMeeting(area, m_image.GetWidth(), m_image.GetHeight(), settings);
-    if (cells.IsEmpty())
-        return;
-    const int left = std::max(ox, area.x - 2);
-    const int right = std::min(ox + width, area.GetRight() + 2);
-    const int top = std::max(oy, area.y - 2);
-    const int bottom = std::min(oy + height, area.GetBottom() + 2);
-    for (int r = cells.y; r < cells.GetBottom() + 1; ++r)
-        painter.DrawLine(left, oy + r * ps, right, oy + r * ps);
-    for (int c = cells.x; c < cells.GetRight() + 1; ++c)
-        painter.DrawLine(ox + c * ps, top, ox + c * ps, bottom);
+    m_renderer.DrawGrid(painter, m_edited.GetImage(), settings);
 }
 
 void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
 {
-    if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
+    if (!m_edited.PaintCell(x, y, colour))
         return;
-    m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
-    // A kept alpha channel must not hide what was painted: the cell is opaque,
-    // or transparent when painted with the transparent colour.
-    if (m_image.HasAlpha())
-        m_image.SetAlpha(x, y, colour == m_maskColour ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
-
-    const wxRect cell = ViewGeometry::CellRect(x, y, m_settings);
-    m_painter->SetColour(colour);
-    m_painter->SetFillStyle(Painter::FILL_SOLID);
-    // The toolkit draws a one-pixel rectangle with an outline as nothing at all.
-    if (m_settings.pixelSize == 1)
-        m_painter->DrawPoint(cell.x, cell.y);
-    else
-        m_painter->DrawRect(cell.x, cell.y, cell.width, cell.height);
-    // Only the grid lines on this cell's edges can have been covered.
-    const wxRect touched(cell.x, cell.y, cell.width + 1, cell.height + 1);
-    m_painter->SetClipping(touched);
-    DrawGrid(*m_painter, m_settings);
-    m_painter->ResetClipping();
+    const wxRect touched = m_renderer.DrawCell(*m_painter, m_edited.GetImage(), m_settings, x, y);
     // Shown now, not when the event loop next gets to it: a drag paints cell after cell.
     RefreshRect(touched, false);
     Update();
-
-    m_modified = true;
     m_listener.DocumentChanged();
 }
 
@@ -330,10 +159,7 @@ void ImageCanvas::ChooseColour(wxColour& target)
 
 void ImageCanvas::OnMouseDown(wxMouseEvent& event)
 {
-    if (!HasImage())
-        return;
-    const wxPoint cell = ViewGeometry::CellAt(event.GetX(), event.GetY(), m_settings);
-    SetPixel(cell.x, cell.y, event.GetButton() == wxMOUSE_BTN_LEFT ? m_primaryColour : m_secondaryColour);
+    PaintAt(event.GetPosition(), event.GetButton() == wxMOUSE_BTN_LEFT ? m_primaryColour : m_secondaryColour);
 }
 
 // A release ends nothing: each press and move paints its own cell. The table
@@ -344,10 +170,17 @@ void ImageCanvas::OnMouseUp(wxMouseEvent&)
 
 void ImageCanvas::OnMouseMove(wxMouseEvent& event)
 {
-    if ((!event.LeftIsDown() && !event.RightIsDown()) || !HasImage())
+    if (event.LeftIsDown() || event.RightIsDown())
+        PaintAt(event.GetPosition(), event.LeftIsDown() ? m_primaryColour : m_secondaryColour);
+}
+
+// Without an image there are no cells, and the point is not looked at.
+void ImageCanvas::PaintAt(const wxPoint& point, const wxColour& colour)
+{
+    if (!m_edited.HasImage())
         return;
-    const wxPoint cell = ViewGeometry::CellAt(event.GetX(), event.GetY(), m_settings);
-    SetPixel(cell.x, cell.y, event.LeftIsDown() ? m_primaryColour : m_secondaryColour);
+    const wxPoint cell = ViewGeometry::CellAt(point.x, point.y, m_settings);
+    SetPixel(cell.x, cell.y, colour);
 }
 
 void ImageCanvas::OnChar(wxKeyEvent& event)

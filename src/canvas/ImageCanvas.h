@@ -1,7 +1,8 @@
 #pragma once
 
 #include "canvas/CanvasSettings.h"
-#include "canvas/formats/FileRecord.h"
+#include "canvas/EditedImage.h"
+#include "canvas/ViewRenderer.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -16,8 +17,8 @@ class DocumentListener;
 class Painter;
 class wxConfigBase;
 
-/// The editing view: owns the edited image and its modified flag, shows it as
-/// enlarged cells and paints cells with the mouse and keys.
+/// The editing view: shows the edited image, which it owns, as enlarged cells
+/// and paints cells with the mouse and keys.
 class ImageCanvas : public wxWindow
 {
 public:
@@ -26,6 +27,7 @@ public:
     ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListener& listener);
     ~ImageCanvas() override;
 
+    /// Shows the file's image; a file that fails leaves the image as it was.
     bool LoadImageFile(const wxString& fileName, wxBitmapType type);
     bool SaveImageFile(const wxString& fileName, wxBitmapType type);
     /// A white image of that size; clears the modified flag, does not redraw.
@@ -36,8 +38,8 @@ public:
     void ZoomOut();
     void GetSettings(CanvasSettings* settings) const;
     void SetSettings(const CanvasSettings& settings, bool redraw);
-    wxImage& GetImage();
-    bool IsModified() const;
+    wxImage& GetImage() { return m_edited.GetImage(); }
+    bool IsModified() const { return m_edited.IsModified(); }
 
     /// Renders the view into the back buffer and has the window show it.
     void Redraw();
@@ -56,11 +58,8 @@ public:
     const wxColour& GetSecondaryColour() const { return m_secondaryColour; }
 
 private:
-    bool HasImage() const;
-    void ApplyMaskColour();
-    void DrawSwatches(Painter& painter, const CanvasSettings& settings);
-    void DrawCells(Painter& painter, const CanvasSettings& settings);
     void ReplaceBackBuffer(const wxSize& size);
+    void PaintAt(const wxPoint& point, const wxColour& colour);
 
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
@@ -71,10 +70,7 @@ private:
 
     wxColour m_primaryColour;
     wxColour m_secondaryColour;
-    bool m_modified;
-    wxImage m_image;
-    /// What the opened file held besides its pixels, kept through a save.
-    FileRecord m_fileRecord;
+    EditedImage m_edited;
     CanvasSettings m_settings;
     wxCursor m_pencilCursor;
     wxColour m_maskColour;
@@ -83,10 +79,9 @@ private:
     wxMemoryDC m_bufferDC;
     std::unique_ptr<Painter> m_painter;
     std::unique_ptr<wxBitmap> m_backBuffer;
+    ViewRenderer m_renderer;
     wxConfigBase& m_config;
     DocumentListener& m_listener;
-    /// The visible cells at view size, reused from one drawing to the next.
-    std::unique_ptr<wxBitmap> m_cellStrip;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,9 @@
 #include "support/ReferenceView.h"
 
 #include "canvas/Painter.h"
+#include "canvas/ViewGeometry.h"
+
+using namespace ViewGeometry;
 
 void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& settings,
                        const wxColour& primary, const wxColour& secondary)
@@ -15,23 +18,25 @@ void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& set
     if (w == 0 || h == 0)
     {
         p.SetColour(*wxBLACK);
-        p.DrawText(10, 10, "No XPM image loaded.");
+        p.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
         return;
     }
     const int ox = settings.originX;
     const int oy = settings.originY;
     const int ps = settings.pixelSize;
+    const int top = SWATCH_TOP;
+    const int size = SWATCH_SIZE;
     p.SetColour(primary);
-    p.DrawRect(ox, 5, 15, 15);
+    p.DrawRect(ox, top, size, size);
     p.SetColour(secondary);
-    p.DrawRect(ox + 20, 5, 15, 15);
+    p.DrawRect(ox + SWATCH_STEP, top, size, size);
     p.SetColour(wxColour(255, 0, 255));
-    p.DrawRect(ox + 40, 5, 15, 15);
+    p.DrawRect(ox + 2 * SWATCH_STEP, top, size, size);
     p.SetColour(*wxBLACK);
     p.SetFillStyle(Painter::FILL_NONE);
-    p.DrawRect(ox, 5, 15, 15);
-    p.DrawRect(ox + 20, 5, 15, 15);
-    p.DrawText(ox + 60, 5, wxString::Format("Image %dx%d Zoom %dx", w, h, ps));
+    p.DrawRect(ox, top, size, size);
+    p.DrawRect(ox + SWATCH_STEP, top, size, size);
+    p.DrawText(ox + STATUS_TEXT_OFFSET, top, wxString::Format("Image %dx%d Zoom %dx", w, h, ps));
 
     p.SetFillStyle(Painter::FILL_SOLID);
     const unsigned char* data = image.GetData();

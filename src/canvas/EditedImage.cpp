@@ -1,0 +1,94 @@
+#include "canvas/EditedImage.h"
+
+#include "canvas/formats/ImageFile.h"
+#include "canvas/formats/ImageFormats.h"
+
+#include <cstring>
+
+using ImageFormats::TRANSPARENT_BLUE;
+using ImageFormats::TRANSPARENT_GREEN;
+using ImageFormats::TRANSPARENT_RED;
+
+bool EditedImage::Load(const wxString& fileName, wxBitmapType type)
+{
+    // Read aside, so that a file that fails halfway leaves the image as it was
+    // rather than half decoded.
+    wxImage loaded;
+    FileRecord record;
+    if (!ImageFile::Read(loaded, fileName, type, &record))
+        return false;
+    m_image = loaded;
+    m_fileRecord = std::move(record);
+    m_modified = false;
+    return true;
+}
+
+bool EditedImage::Save(const wxString& fileName, wxBitmapType type)
+{
+    if (!HasImage() || !ImageFile::Write(m_image, fileName, type, &m_fileRecord))
+        return false;
+    m_modified = false;
+    return true;
+}
+
+void EditedImage::NewBlank(int width, int height)
+{
+    m_image = wxImage();
+    m_fileRecord = FileRecord();
+    if (width > 0 && height > 0)
+    {
+        m_image.Create(width, height, false);
+        std::memset(m_image.GetData(), 255, static_cast<size_t>(width) * height * 3);
+    }
+    m_modified = false;
+}
+
+bool EditedImage::Resize(const wxSize& size)
+{
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return false;
+    if (m_image.IsOk())
+    {
+        ApplyMaskColour();
+        m_image.Resize(size, wxPoint(0, 0), -1, -1, -1);
+    }
+    else
+    {
+        // After a failed load there is nothing to keep: every cell of the new size is transparent.
+        m_image.Create(size, false);
+        m_image.SetRGB(wxRect(size), TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+        ApplyMaskColour();
+    }
+    return true;
+}
+
+bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
+{
+    if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
+        return false;
+    m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+    // A kept alpha channel must not hide what was painted: the cell is opaque,
+    // or transparent when painted with the transparent colour.
+    if (m_image.HasAlpha())
+    {
+        const bool transparent = colour == wxColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+        m_image.SetAlpha(x, y, transparent ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
+    }
+    m_modified = true;
+    return true;
+}
+
+bool EditedImage::HasImage() const
+{
+    return m_image.IsOk() && m_image.GetWidth() > 0 && m_image.GetHeight() > 0;
+}
+
+bool EditedImage::HasPartialAlpha() const
+{
+    return ImageFile::HasPartialAlpha(m_image);
+}
+
+void EditedImage::ApplyMaskColour()
+{
+    m_image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+}
