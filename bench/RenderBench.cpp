@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     wxArrayString arguments;
     arguments.Add(argv[0]);
     MainFrame* frame = EditorApp::Start(arguments);
-    s_canvas = frame->m_canvas;
+    s_canvas = frame->GetCanvas();
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

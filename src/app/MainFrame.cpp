@@ -50,8 +50,7 @@ MainFrame::MainFrame()
       m_recentMenu(nullptr),
       m_toolBar(nullptr),
       m_canvas(nullptr),
-      m_helpFrame(nullptr),
-      m_recentCount(0)
+      m_helpFrame(nullptr)
 {
     SetIcon(wxIcon(pixwell_xpm));
     m_helpFrame = new HelpFrame(HelpLocation(g_commandLine.empty() ? wxString() : g_commandLine[0]), GetIcon());
@@ -142,7 +141,7 @@ void MainFrame::UpdateCommandStates()
     m_fileMenu->Enable(ID_SAVE, true);
     m_fileMenu->Enable(ID_SAVE_AS, true);
     m_fileMenu->Enable(ID_CLOSE, true);
-    m_fileMenu->Enable(ID_RECENT_FILES, m_recentCount > 0);
+    m_fileMenu->Enable(ID_RECENT_FILES, m_recentList.GetCount() > 0);
     for (int id : {ID_NEW, ID_OPEN, ID_SAVE, ID_SAVE_AS})
         m_toolBar->EnableTool(id, m_fileMenu->IsEnabled(id));
 }

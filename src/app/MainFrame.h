@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandIds.h"
+#include "app/RecentList.h"
 #include "canvas/DocumentListener.h"
 
 #include <wx/frame.h>
@@ -51,16 +52,15 @@ public:
     void RebuildRecentMenu();
     void AddRecentFile(const wxString& path);
 
-    wxMenu* m_fileMenu;
-    wxMenu* m_recentMenu;
-    wxToolBar* m_toolBar;
-    wxString m_fileName;
-    ImageCanvas* m_canvas;
-    HelpFrame* m_helpFrame;
-    int m_recentCount;
-    wxString m_recentFiles[MAX_RECENT_FILES];
+    ImageCanvas* GetCanvas() const { return m_canvas; }
+    /// The current document's path; empty while it is untitled.
+    const wxString& GetFileName() const { return m_fileName; }
+    const RecentList& GetRecentList() const { return m_recentList; }
 
 private:
+    /// Tests name a document without the file dialog.
+    friend class FrameAccess;
+
     void BuildMenus();
     void BuildToolBar();
 
@@ -71,6 +71,14 @@ private:
     void OnHelpContents(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnOpenRecent(wxCommandEvent& event);
+
+    wxMenu* m_fileMenu;
+    wxMenu* m_recentMenu;
+    wxToolBar* m_toolBar;
+    wxString m_fileName;
+    ImageCanvas* m_canvas;
+    HelpFrame* m_helpFrame;
+    RecentList m_recentList;
 
     wxDECLARE_EVENT_TABLE();
 };

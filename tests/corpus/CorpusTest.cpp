@@ -148,7 +148,7 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
     TempDir dir;
     Session session;
     MainFrame* frame = session.Frame();
-    ImageCanvas* canvas = frame->m_canvas;
+    ImageCanvas* canvas = frame->GetCanvas();
     int opened = 0;
     int refused = 0;
     int compared = 0;
@@ -156,8 +156,8 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
     for (const wxString& path : files)
     {
         SCOPED_TRACE(path.utf8_string());
-        const int recentBefore = frame->m_recentCount;
-        const wxString headBefore = frame->m_recentFiles[0];
+        const int recentBefore = frame->GetRecentList().GetCount();
+        const wxString headBefore = frame->GetRecentList().GetEntry(0);
         std::vector<wxString> messages;
         frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         {
@@ -166,18 +166,18 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
             script.Expect(RecordMessage(&messages).Optional());
             frame->OpenDocument(path);
         }
-        if (frame->m_fileName.empty())
+        if (frame->GetFileName().empty())
         {
             ++refused;
             EXPECT_EQ(messages, std::vector<wxString>{OPEN_ERROR});
-            EXPECT_EQ(frame->m_recentCount, recentBefore);
-            EXPECT_EQ(frame->m_recentFiles[0], headBefore);
+            EXPECT_EQ(frame->GetRecentList().GetCount(), recentBefore);
+            EXPECT_EQ(frame->GetRecentList().GetEntry(0), headBefore);
             EXPECT_TRUE(IsBlankDocument(canvas->GetImage())) << "a refused file shows in part";
             continue;
         }
         ++opened;
         EXPECT_TRUE(messages.empty() || messages == std::vector<wxString>{ALPHA_NOTICE});
-        EXPECT_EQ(frame->m_recentFiles[0], path);
+        EXPECT_EQ(frame->GetRecentList().GetEntry(0), path);
         // XPM files are compared with libXpm's reading in the XPM corpus test.
         if (ImageTypeFromExtension(path) != wxBITMAP_TYPE_XPM)
         {

@@ -8,7 +8,7 @@ using CanvasModelTest = GuiTest;
 TEST_F(CanvasModelTest, SettingsCopyInAndOut)
 {
     Session session;
-    ImageCanvas* canvas = session.Frame()->m_canvas;
+    ImageCanvas* canvas = session.Frame()->GetCanvas();
     // No record to copy into: nothing happens, and no toolkit assertion (which fails the test).
     canvas->GetSettings(nullptr);
     CanvasSettings settings;
@@ -32,7 +32,7 @@ TEST_F(CanvasModelTest, SettingsCopyInAndOut)
 TEST_F(CanvasModelTest, OnlyPaintingAndResizingModifyTheImage)
 {
     Session session;
-    ImageCanvas* canvas = session.Frame()->m_canvas;
+    ImageCanvas* canvas = session.Frame()->GetCanvas();
     canvas->ZoomIn();
     canvas->ZoomOut();
     CanvasSettings settings;

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -36,7 +37,7 @@ TEST_F(DocumentTest, NewAsksForASizeAndFallsBackToTheDefault)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        frame->m_fileName = "/tmp/was-here.xpm";
+        FrameAccess::SetFileName(frame, "/tmp/was-here.xpm");
         wxExpectModal<wxTextEntryDialog> entry(c.typed, c.answer);
         {
             DialogScript script;
@@ -48,7 +49,7 @@ TEST_F(DocumentTest, NewAsksForASizeAndFallsBackToTheDefault)
         EXPECT_EQ(canvas->GetImage().GetSize(), c.size);
         EXPECT_EQ(PixelOf(canvas->GetImage(), c.size.x - 1, c.size.y - 1), *wxWHITE);
         EXPECT_FALSE(canvas->IsModified());
-        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(frame->GetFileName().empty());
         EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
     }
 }
@@ -97,7 +98,7 @@ TEST_F(DocumentTest, SizePromptOffersTheCurrentOrDefaultSize)
 
 TEST_F(DocumentTest, ResizeKeepsTheDocumentAndIgnoresBadSizes)
 {
-    frame->m_fileName = "/tmp/art.png";
+    FrameAccess::SetFileName(frame, "/tmp/art.png");
     canvas->SetPixel(0, 0, *wxRED);
     const wxString title = frame->GetTitle();
     for (const char* typed : {"16X16", "1x10", "abc"})
@@ -116,7 +117,7 @@ TEST_F(DocumentTest, ResizeKeepsTheDocumentAndIgnoresBadSizes)
     EXPECT_EQ(PixelOf(canvas->GetImage(), 0, 0), *wxRED);
     EXPECT_EQ(PixelOf(canvas->GetImage(), 29, 0), wxColour(255, 0, 255));
     EXPECT_TRUE(canvas->IsModified());
-    EXPECT_EQ(frame->m_fileName, "/tmp/art.png");
+    EXPECT_EQ(frame->GetFileName(), "/tmp/art.png");
     EXPECT_EQ(frame->GetTitle(), title);
 }
 
@@ -133,17 +134,17 @@ TEST_F(DocumentTest, OpenShowsTheDialogAndTakesTheFile)
     EXPECT_EQ(prompts.lastStyle & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE |
                                    wxFD_CHANGE_DIR),
               wxFD_OPEN);
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetFileName(), path);
     EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(9, 7));
-    EXPECT_EQ(frame->m_recentCount, 1);
-    EXPECT_EQ(frame->m_recentMenu->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  " + path);
+    EXPECT_EQ(frame->GetRecentList().GetCount(), 1);
+    EXPECT_EQ(RecentFilesMenu(frame)->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  " + path);
 }
 
 TEST_F(DocumentTest, CancelledOpenLeavesTheBlankDocument)
 {
     canvas->NewBlankImage(40, 40);
-    frame->m_fileName = "/tmp/x.xpm";
+    FrameAccess::SetFileName(frame, "/tmp/x.xpm");
     prompts.files.push_back({wxID_CANCEL, ""});
     session->Command(ID_OPEN);
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(24, 24));
@@ -161,11 +162,11 @@ TEST_F(DocumentTest, SaveOfAnUntitledDocumentIsSaveAs)
     EXPECT_EQ(prompts.lastName, "");
     EXPECT_EQ(prompts.lastFilter, FILTER);
     EXPECT_EQ(prompts.lastStyle & (wxFD_OPEN | wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetFileName(), path);
     EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
     EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(PixelOf(wxImage(path), 2, 2), *wxRED);
-    EXPECT_EQ(frame->m_recentCount, 0) << "saving does not add to the recent list";
+    EXPECT_EQ(frame->GetRecentList().GetCount(), 0) << "saving does not add to the recent list";
 }
 
 TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
@@ -178,7 +179,7 @@ TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
     EXPECT_EQ(prompts.lastTitle, "Save As: '" + path + "'");
     EXPECT_EQ(prompts.lastDirectory, wxPathOnly(path));
     EXPECT_EQ(prompts.lastName, "icon");
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetFileName(), path);
 
     {
         DialogScript script;
@@ -186,7 +187,7 @@ TEST_F(DocumentTest, SaveAsOffersTheCurrentFolderAndName)
         prompts.files.push_back({wxID_OK, ""});
         session->Command(ID_SAVE_AS);
     }
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetFileName(), path);
 }
 
 TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
@@ -214,7 +215,7 @@ TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
         prompts.files.push_back({wxID_OK, dir.Path(c.typed)});
         prompts.filterIndexes.push_back(c.filter);
         session->Command(ID_SAVE_AS);
-        EXPECT_EQ(frame->m_fileName, dir.Path(c.typed));
+        EXPECT_EQ(frame->GetFileName(), dir.Path(c.typed));
         wxFile file(dir.Path(c.typed));
         char head[16] = {};
         file.Read(head, strlen(c.magic));
@@ -228,7 +229,7 @@ TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
 TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)
 {
     canvas->GetImage() = wxImage();
-    frame->m_fileName = dir.Path("empty.xpm");
+    FrameAccess::SetFileName(frame, dir.Path("empty.xpm"));
     DialogScript script;
     script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
     session->Command(ID_SAVE);

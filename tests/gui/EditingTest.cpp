@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "app/EditorApp.h"
@@ -128,7 +129,7 @@ TEST_F(EditingTest, DragsPaintFromTheButtonsHeldInEachMotion)
 
 TEST_F(EditingTest, FirstPaintedCellMarksTheTitle)
 {
-    frame->m_fileName = "/tmp/art.xpm";
+    FrameAccess::SetFileName(frame, "/tmp/art.xpm");
     frame->UpdateTitle(true);
     Mouse(wxEVT_LEFT_DOWN, 5, 30);
     EXPECT_TRUE(canvas->IsModified());

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -41,16 +42,42 @@ const char* Name(State state)
     return names[static_cast<int>(state)];
 }
 
+/// What the user meets and what becomes of the document, for one state of it.
+struct Expected
+{
+    State state;
+    bool asked;
+    /// The action that asked goes on: the document is closed, replaced or the window goes.
+    bool goesOn;
+    enum
+    {
+        NOTHING,
+        OVER_DOCUMENT,
+        TO_CHOSEN_NAME
+    } saved;
+};
+
+const Expected EXPECTED[] = {
+    {State::Unmodified, false, true, Expected::NOTHING},
+    {State::YesSaves, true, true, Expected::OVER_DOCUMENT},
+    {State::YesSaveFails, true, false, Expected::NOTHING},
+    {State::YesUntitledCancelled, true, false, Expected::NOTHING},
+    {State::YesUntitledSavesAs, true, true, Expected::TO_CHOSEN_NAME},
+    {State::No, true, true, Expected::NOTHING},
+    {State::Cancel, true, false, Expected::NOTHING},
+};
+
 class GuardTest : public GuiTest
 {
 protected:
-    void Run(Caller caller, State state);
+    void Run(Caller caller, const Expected& expected);
 
     TempDir dir;
 };
 
-void GuardTest::Run(Caller caller, State state)
+void GuardTest::Run(Caller caller, const Expected& expected)
 {
+    const State state = expected.state;
     SCOPED_TRACE(std::string(Name(caller)) + " with " + Name(state));
     const wxString document = dir.Path("document.png");
     const wxString other = dir.Path("other.xpm");
@@ -66,18 +93,16 @@ void GuardTest::Run(Caller caller, State state)
         frame->OpenDocument(document);
     frame->AddRecentFile(other);
     if (state == State::YesSaveFails)
-        frame->m_fileName = dir.Path("missing/document.png");
+        FrameAccess::SetFileName(frame, dir.Path("missing/document.png"));
     if (state != State::Unmodified)
-        frame->m_canvas->SetPixel(1, 1, *wxRED);
-    const wxString fileBefore = frame->m_fileName;
+        frame->GetCanvas()->SetPixel(1, 1, *wxRED);
+    const wxString fileBefore = frame->GetFileName();
 
-    const bool asked = state != State::Unmodified;
-    const bool goesOn =
-        state == State::Unmodified || state == State::YesSaves || state == State::YesUntitledSavesAs || state == State::No;
+    const bool goesOn = expected.goesOn;
     const wxString savedAs = dir.Path("saved.png");
     {
         DialogScript script;
-        if (asked)
+        if (expected.asked)
         {
             const int answer = state == State::No ? wxID_NO : state == State::Cancel ? wxID_CANCEL : wxID_YES;
             script.Expect(ExpectMessage(QUESTION, "Pixwell", wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, answer));
@@ -107,20 +132,20 @@ void GuardTest::Run(Caller caller, State state)
 
     const bool closesWindow = caller == Caller::WindowClose || caller == Caller::Exit;
     EXPECT_EQ(session.FrameAlive(), !(goesOn && closesWindow));
-    if (state == State::YesSaves || state == State::YesUntitledSavesAs)
+    if (expected.saved != Expected::NOTHING)
     {
-        const wxString saved = state == State::YesSaves ? document : savedAs;
+        const wxString saved = expected.saved == Expected::OVER_DOCUMENT ? document : savedAs;
         EXPECT_EQ(PixelOf(wxImage(saved), 1, 1), *wxRED) << "the changes were saved first";
         wxRemoveFile(savedAs);
     }
     if (!session.FrameAlive())
         return;
-    ImageCanvas* canvas = frame->m_canvas;
+    ImageCanvas* canvas = frame->GetCanvas();
     if (!goesOn)
     {
         EXPECT_TRUE(canvas->IsModified());
         EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 1), *wxRED);
-        EXPECT_EQ(frame->m_fileName, fileBefore);
+        EXPECT_EQ(frame->GetFileName(), fileBefore);
         EXPECT_TRUE(frame->GetTitle().Contains("* - Pixwell"));
         return;
     }
@@ -134,13 +159,13 @@ void GuardTest::Run(Caller caller, State state)
     case Caller::Open:
     case Caller::Recent:
         EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(3, 3));
-        EXPECT_EQ(frame->m_fileName, other);
+        EXPECT_EQ(frame->GetFileName(), other);
         EXPECT_EQ(frame->GetTitle(), other + " - Pixwell");
         break;
     default:
         EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(24, 24));
         EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 1), *wxWHITE);
-        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(frame->GetFileName().empty());
         EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
         break;
     }
@@ -151,15 +176,14 @@ void GuardTest::Run(Caller caller, State state)
 TEST_F(GuardTest, EveryCallerHonoursEveryAnswer)
 {
     for (Caller caller : {Caller::Close, Caller::New, Caller::Open, Caller::Recent, Caller::WindowClose, Caller::Exit})
-        for (State state : {State::Unmodified, State::YesSaves, State::YesSaveFails, State::YesUntitledCancelled,
-                            State::YesUntitledSavesAs, State::No, State::Cancel})
-            Run(caller, state);
+        for (const Expected& expected : EXPECTED)
+            Run(caller, expected);
 }
 
 TEST_F(GuardTest, AfterNoTheBlankDocumentAsksNothing)
 {
     Session session;
-    session.Frame()->m_canvas->SetPixel(0, 0, *wxRED);
+    session.Frame()->GetCanvas()->SetPixel(0, 0, *wxRED);
     {
         DialogScript script;
         script.Expect(ExpectMessage(QUESTION, "Pixwell", wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, wxID_NO));

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "help/HelpFrame.h"
@@ -29,7 +30,7 @@ protected:
 TEST_F(HelpTest, HelpWindowStartsHiddenWithItsToolsAndFirstPage)
 {
     Session session;
-    HelpFrame* help = session.Frame()->m_helpFrame;
+    HelpFrame* help = FrameAccess::Help(session.Frame());
     EXPECT_FALSE(help->IsShown());
     EXPECT_EQ(help->m_location, ARCHIVE_PAGE);
     EXPECT_EQ(help->GetTitle(), "Pixwell Help : Contents");
@@ -56,7 +57,7 @@ TEST_F(HelpTest, HelpWindowStartsHiddenWithItsToolsAndFirstPage)
 TEST_F(HelpTest, PagesLinkSoBackAndForwardWork)
 {
     Session session;
-    HelpFrame* help = session.Frame()->m_helpFrame;
+    HelpFrame* help = FrameAccess::Help(session.Frame());
     session.Command(ID_HELP_CONTENTS);
     EXPECT_TRUE(help->IsShown());
     for (const char* page : {"painting.html", "keys.html", "transparency.html", "files.html", "settings.html"})
@@ -76,7 +77,7 @@ TEST_F(HelpTest, PagesLinkSoBackAndForwardWork)
 TEST_F(HelpTest, ClosingOnlyHidesAndContentsShowsTheSamePage)
 {
     Session session;
-    HelpFrame* help = session.Frame()->m_helpFrame;
+    HelpFrame* help = FrameAccess::Help(session.Frame());
     session.Command(ID_HELP_CONTENTS);
     ASSERT_TRUE(WaitUntilPainted(help->m_htmlWindow));
     help->m_htmlWindow->LoadPage(PIXWELL_BUILD_DIR "/pixwellhelp.zip#zip:keys.html");
@@ -95,7 +96,7 @@ TEST_F(HelpTest, ClosingOnlyHidesAndContentsShowsTheSamePage)
     help->Close(true);
     Settle();
     EXPECT_FALSE(help->IsShown()) << "even a forced close only hides it";
-    EXPECT_EQ(help, session.Frame()->m_helpFrame);
+    EXPECT_EQ(help, FrameAccess::Help(session.Frame()));
     session.End();
     EXPECT_TRUE(wxTopLevelWindows.IsEmpty()) << "the help window goes with the main frame";
 }
@@ -114,7 +115,7 @@ TEST_F(HelpTest, AMissingOrDamagedArchiveLeavesAnEmptyView)
         EXPECT_EQ(help->GetTitle(), "Pixwell Help") << "no page title";
         EXPECT_EQ(Page(help), "");
         EXPECT_EQ(help->m_htmlWindow->ToText(), "") << "nothing is shown";
-        EXPECT_TRUE(help->m_toolBar->GetToolEnabled(HelpFrame::ID_HELP_CLOSE)) << "and the window still closes";
+        EXPECT_TRUE(help->GetToolBar()->GetToolEnabled(HelpFrame::ID_HELP_CLOSE)) << "and the window still closes";
         Tool(help, HelpFrame::ID_HELP_CLOSE);
         EXPECT_FALSE(help->IsShown());
         help->Destroy();

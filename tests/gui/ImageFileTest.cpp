@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "Independent.h"
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -413,7 +414,7 @@ TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
             }
             else
             {
-                frame->m_fileName = c.target;
+                FrameAccess::SetFileName(frame, c.target);
             }
             {
                 DialogScript script;
@@ -421,7 +422,7 @@ TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
                 session->Command(ID_SAVE);
             }
             EXPECT_EQ(prompts.fileDialogs, dialogs + (c.saveAs ? 1 : 0)) << "Save asks for no path";
-            EXPECT_EQ(frame->m_fileName, c.target);
+            EXPECT_EQ(frame->GetFileName(), c.target);
             EXPECT_TRUE(canvas->IsModified());
             EXPECT_EQ(frame->GetTitle(), c.target + "* - Pixwell");
         }
@@ -512,7 +513,7 @@ TEST_F(ImageFileTest, OddFileNamesWork)
     canvas->GetImage() = EveryKindOfPixel();
     ASSERT_TRUE(canvas->SaveImageFile(path, wxBITMAP_TYPE_PNG));
     frame->OpenDocument(path);
-    EXPECT_EQ(frame->m_fileName, path);
+    EXPECT_EQ(frame->GetFileName(), path);
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(9, 7));
 }
 
@@ -551,10 +552,10 @@ TEST_F(ImageFileTest, UnreadableFilesFailWithOneMessage)
             frame->OpenDocument(path);
         }
         EXPECT_EQ(log.count, 0);
-        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(frame->GetFileName().empty());
         EXPECT_TRUE(frame->GetTitle().StartsWith("Untitled"));
-        EXPECT_EQ(frame->m_recentCount, 1);
-        EXPECT_EQ(frame->m_recentFiles[0], known);
+        EXPECT_EQ(frame->GetRecentList().GetCount(), 1);
+        EXPECT_EQ(frame->GetRecentList().GetEntry(0), known);
         EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
         // What a failed load leaves can still be edited.
         canvas->SetPixel(0, 0, *wxRED);
@@ -591,7 +592,7 @@ TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
         }
         EXPECT_EQ(log.count, 0);
         EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while refusing the file";
-        EXPECT_TRUE(frame->m_fileName.empty());
+        EXPECT_TRUE(frame->GetFileName().empty());
         EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
     }
 }
@@ -637,7 +638,7 @@ TEST_F(ImageFileTest, FilesFoundByFuzzingOpenOrGiveTheLoadError)
             script.Expect(RecordMessage(&seen).Optional());
             frame->OpenDocument(path);
         }
-        if (frame->m_fileName.empty())
+        if (frame->GetFileName().empty())
             EXPECT_EQ(seen, std::vector<wxString>{"Error loading xpm image."});
         else
             EXPECT_TRUE(seen.empty());

@@ -40,40 +40,59 @@ TEST_F(PainterTest, ResetGivesTheDefaults)
     EXPECT_EQ(painter.dc, &dc);
 }
 
-TEST_F(PainterTest, StyleCodesMapToTheToolkitsStyles)
+// The codes the view draws with, and the rule for every code the list does
+// not name: the solid line, the flat end, the mitred join and the solid fill.
+TEST_F(PainterTest, StyleCodesTheViewUsesAndTheFallbackForOthers)
 {
-    const std::pair<int, wxPenStyle> lines[] = {{0, wxPENSTYLE_SOLID}, {1, wxPENSTYLE_SHORT_DASH},
-                                                {2, wxPENSTYLE_LONG_DASH}, {7, wxPENSTYLE_SOLID}, {-1, wxPENSTYLE_SOLID}};
-    for (const auto& c : lines)
+    struct Row
     {
-        painter.SetLineStyle(2, c.first, Painter::END_FLAT, Painter::JOIN_MITRE);
-        EXPECT_EQ(painter.pen.GetStyle(), c.second) << c.first;
-        EXPECT_EQ(painter.lineStyle, c.first);
+        const char* what;
+        int line, end, join, fill;
+        wxPenStyle penStyle;
+        wxPenCap cap;
+        wxPenJoin penJoin;
+        wxBrushStyle brushStyle;
+    };
+    const Row rows[] = {
+        {"the view's outlines", Painter::LINE_SOLID, Painter::END_FLAT, Painter::JOIN_MITRE, Painter::FILL_NONE,
+         wxPENSTYLE_SOLID, wxCAP_BUTT, wxJOIN_MITER, wxBRUSHSTYLE_TRANSPARENT},
+        {"the view's fills", Painter::LINE_SOLID, Painter::END_FLAT, Painter::JOIN_MITRE, Painter::FILL_SOLID,
+         wxPENSTYLE_SOLID, wxCAP_BUTT, wxJOIN_MITER, wxBRUSHSTYLE_SOLID},
+        {"codes below the list", -1, -1, -1, -1, wxPENSTYLE_SOLID, wxCAP_BUTT, wxJOIN_MITER, wxBRUSHSTYLE_SOLID},
+        {"codes of another kind", Painter::END_ROUND, Painter::JOIN_ROUND, Painter::FILL_CROSS, Painter::END_ROUND,
+         wxPENSTYLE_SOLID, wxCAP_BUTT, wxJOIN_MITER, wxBRUSHSTYLE_SOLID},
+        {"codes past the list", 16, 16, 16, 16, wxPENSTYLE_SOLID, wxCAP_BUTT, wxJOIN_MITER, wxBRUSHSTYLE_SOLID},
+        {"named other styles", Painter::LINE_LONG_DASH, Painter::END_ROUND, Painter::JOIN_BEVEL, Painter::FILL_CROSS,
+         wxPENSTYLE_LONG_DASH, wxCAP_ROUND, wxJOIN_BEVEL, wxBRUSHSTYLE_CROSS_HATCH},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        painter.SetLineStyle(2, row.line, row.end, row.join);
+        painter.SetFillStyle(row.fill);
+        EXPECT_EQ(painter.pen.GetStyle(), row.penStyle);
+        EXPECT_EQ(painter.pen.GetCap(), row.cap);
+        EXPECT_EQ(painter.pen.GetJoin(), row.penJoin);
         EXPECT_EQ(painter.pen.GetWidth(), 2);
+        EXPECT_EQ(painter.brush.GetStyle(), row.brushStyle);
+        EXPECT_EQ(painter.lineStyle, row.line) << "the code itself is kept";
+        EXPECT_EQ(painter.fillStyle, row.fill);
     }
-    const std::pair<int, wxPenCap> ends[] = {{3, wxCAP_BUTT}, {4, wxCAP_ROUND}, {5, wxCAP_PROJECTING}, {0, wxCAP_BUTT}};
-    for (const auto& c : ends)
-    {
-        painter.SetLineStyle(1, 0, c.first, Painter::JOIN_MITRE);
-        EXPECT_EQ(painter.pen.GetCap(), c.second) << c.first;
-    }
-    const std::pair<int, wxPenJoin> joins[] = {{6, wxJOIN_MITER}, {7, wxJOIN_ROUND}, {8, wxJOIN_BEVEL}, {99, wxJOIN_MITER}};
-    for (const auto& c : joins)
-    {
-        painter.SetLineStyle(1, 0, Painter::END_FLAT, c.first);
-        EXPECT_EQ(painter.pen.GetJoin(), c.second) << c.first;
-    }
-    const std::pair<int, wxBrushStyle> fills[] = {
-        {0, wxBRUSHSTYLE_SOLID},           {9, wxBRUSHSTYLE_TRANSPARENT},     {10, wxBRUSHSTYLE_BDIAGONAL_HATCH},
-        {11, wxBRUSHSTYLE_CROSSDIAG_HATCH}, {12, wxBRUSHSTYLE_FDIAGONAL_HATCH}, {13, wxBRUSHSTYLE_CROSS_HATCH},
-        {14, wxBRUSHSTYLE_HORIZONTAL_HATCH}, {15, wxBRUSHSTYLE_VERTICAL_HATCH}, {3, wxBRUSHSTYLE_SOLID},
-        {16, wxBRUSHSTYLE_SOLID}};
-    for (const auto& c : fills)
-    {
-        painter.SetFillStyle(c.first);
-        EXPECT_EQ(painter.brush.GetStyle(), c.second) << c.first;
-        EXPECT_EQ(painter.fillStyle, c.first);
-    }
+}
+
+TEST_F(PainterTest, AnUnfilledRectangleIsOnlyItsOutline)
+{
+    painter.SetColour(*wxWHITE);
+    painter.DrawRect(0, 0, 40, 40);
+    painter.SetColour(*wxBLACK);
+    painter.SetFillStyle(Painter::FILL_NONE);
+    painter.DrawRect(5, 5, 15, 15);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(PixelOf(image, 5, 5), *wxBLACK);
+    EXPECT_EQ(PixelOf(image, 19, 19), *wxBLACK);
+    EXPECT_EQ(PixelOf(image, 12, 12), *wxWHITE);
+    EXPECT_EQ(PixelOf(image, 20, 20), *wxWHITE);
 }
 
 TEST_F(PainterTest, DrawModesApplyAndUnknownOnesAreOnlyStored)

@@ -12,7 +12,7 @@ namespace {
 std::vector<wxString> MenuLabels(MainFrame* frame)
 {
     std::vector<wxString> labels;
-    for (const wxMenuItem* item : frame->m_recentMenu->GetMenuItems())
+    for (const wxMenuItem* item : RecentFilesMenu(frame)->GetMenuItems())
         labels.push_back(item->GetItemLabelText());
     return labels;
 }
@@ -45,12 +45,12 @@ TEST_F(RecentFilesTest, OpenedFilesAreRememberedAcrossRuns)
     Session second;
     EXPECT_EQ(MenuLabels(second.Frame()),
               (std::vector<wxString>{"1  " + paths[0], "2  " + paths[2], "3  " + paths[1]}));
-    EXPECT_TRUE(second.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    EXPECT_TRUE(second.Frame()->GetMenuBar()->IsEnabled(ID_RECENT_FILES));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(second.Frame()->m_recentMenu->FindItemByPosition(i)->GetId(), ID_RECENT_FIRST + i);
+        EXPECT_EQ(RecentFilesMenu(second.Frame())->FindItemByPosition(i)->GetId(), ID_RECENT_FIRST + i);
 
     second.Command(ID_RECENT_FIRST + 2);
-    EXPECT_EQ(second.Frame()->m_fileName, paths[1]);
+    EXPECT_EQ(second.Frame()->GetFileName(), paths[1]);
     EXPECT_EQ(MenuLabels(second.Frame()).front(), "1  " + paths[1]);
 }
 
@@ -62,7 +62,7 @@ TEST_F(RecentFilesTest, StoredCountsAreKeptInBounds)
     WriteConfig(many);
     {
         Session session;
-        EXPECT_EQ(session.Frame()->m_recentCount, 9);
+        EXPECT_EQ(session.Frame()->GetRecentList().GetCount(), 9);
         EXPECT_EQ(MenuLabels(session.Frame()).back(), "9  /f8");
     }
     wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
@@ -86,7 +86,7 @@ TEST_F(RecentFilesTest, AnAbsurdCountIsAnEmptyOrAFullListAndIsWrittenBackSane)
         {
             Session session;
             EXPECT_EQ(MenuLabels(session.Frame()).size(), c.shown);
-            EXPECT_EQ(session.Frame()->m_fileMenu->IsEnabled(ID_RECENT_FILES), c.shown > 0);
+            EXPECT_EQ(session.Frame()->GetMenuBar()->IsEnabled(ID_RECENT_FILES), c.shown > 0);
             session.Frame()->OpenDocument(path);
             EXPECT_EQ(MenuLabels(session.Frame()).front(), "1  " + path) << "an open shows at once";
         }
@@ -99,10 +99,10 @@ TEST_F(RecentFilesTest, AnAmpersandInAPathShowsAsItself)
 {
     WriteConfig("RecentCount=2\nRecentFile_0=/work/R&D.png\nRecentFile_1=/tv/Tom & Jerry.xpm\n");
     Session session;
-    wxMenu* menu = session.Frame()->m_recentMenu;
+    wxMenu* menu = RecentFilesMenu(session.Frame());
     EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  /work/R&D.png");
     EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST + 1)->GetItemLabelText(), "2  /tv/Tom & Jerry.xpm");
-    EXPECT_EQ(session.Frame()->m_recentFiles[0], "/work/R&D.png") << "the stored path is unchanged";
+    EXPECT_EQ(session.Frame()->GetRecentList().GetEntry(0), "/work/R&D.png") << "the stored path is unchanged";
 }
 
 TEST_F(RecentFilesTest, AMissingEntryShowsOnlyItsNumberAndOpensNothing)
@@ -110,9 +110,9 @@ TEST_F(RecentFilesTest, AMissingEntryShowsOnlyItsNumberAndOpensNothing)
     WriteConfig("RecentCount=2\nRecentFile_0=/somewhere/a.xpm\n");
     Session session;
     EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  /somewhere/a.xpm", "2  "}));
-    session.Frame()->m_canvas->NewBlankImage(30, 30);
+    session.Frame()->GetCanvas()->NewBlankImage(30, 30);
     session.Command(ID_RECENT_FIRST + 1);
-    EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(24, 24));
+    EXPECT_EQ(session.Frame()->GetCanvas()->GetImage().GetSize(), wxSize(24, 24));
     EXPECT_EQ(session.Frame()->GetTitle(), "Untitled - Pixwell");
 }
 
@@ -132,21 +132,21 @@ TEST_F(RecentFilesTest, CancelOnUnsavedChangesLeavesEverything)
 {
     WriteConfig("RecentCount=1\nRecentFile_0=/gone/a.xpm\n");
     Session session;
-    session.Frame()->m_canvas->SetPixel(0, 0, *wxRED);
+    session.Frame()->GetCanvas()->SetPixel(0, 0, *wxRED);
     {
         DialogScript script;
         script.Expect(ExpectMessage("Document has been modified. Save it?", "Pixwell",
                                     wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, wxID_CANCEL));
         session.Command(ID_RECENT_FIRST);
     }
-    EXPECT_TRUE(session.Frame()->m_canvas->IsModified());
+    EXPECT_TRUE(session.Frame()->GetCanvas()->IsModified());
     EXPECT_EQ(MenuLabels(session.Frame()), (std::vector<wxString>{"1  /gone/a.xpm"}));
 }
 
 TEST_F(RecentFilesTest, IdsBeyondTheListDoNothing)
 {
     Session session;
-    session.Frame()->m_canvas->SetPixel(0, 0, *wxRED);
+    session.Frame()->GetCanvas()->SetPixel(0, 0, *wxRED);
     session.Command(ID_RECENT_FIRST + MAX_RECENT_FILES);
-    EXPECT_TRUE(session.Frame()->m_canvas->IsModified()) << "no question was asked";
+    EXPECT_TRUE(session.Frame()->GetCanvas()->IsModified()) << "no question was asked";
 }

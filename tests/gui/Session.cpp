@@ -4,6 +4,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
 #include <wx/time.h>
@@ -171,7 +172,7 @@ void SessionTest::SetUp()
     GuiTest::SetUp();
     session.reset(new Session);
     frame = session->Frame();
-    canvas = frame->m_canvas;
+    canvas = frame->GetCanvas();
 }
 
 void SessionTest::TearDown()
@@ -184,4 +185,9 @@ void WriteConfig(const wxString& text)
 {
     wxFileOutputStream out(ConfigPath());
     out.Write(text.utf8_str().data(), text.utf8_str().length());
+}
+
+wxMenu* RecentFilesMenu(const MainFrame* frame)
+{
+    return frame->GetMenuBar()->FindItem(ID_RECENT_FILES)->GetSubMenu();
 }

@@ -151,6 +151,9 @@ private:
     bool m_ended = false;
 };
 
+/// The File menu's Recent Files submenu.
+wxMenu* RecentFilesMenu(const MainFrame* frame);
+
 /// A fixture with a fresh settings store and scripted prompts.
 class GuiTest : public ::testing::Test
 {

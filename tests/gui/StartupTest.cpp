@@ -62,18 +62,18 @@ TEST_F(StartupTest, MainWindowStartsCentredWithBlankUntitledImage)
     EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 40);
     EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 60);
 
-    const wxImage& image = frame->m_canvas->GetImage();
+    const wxImage& image = frame->GetCanvas()->GetImage();
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetSize(), wxSize(24, 24));
     for (int i = 0; i < 24 * 24 * 3; ++i)
         ASSERT_EQ(image.GetData()[i], 255);
-    EXPECT_FALSE(frame->m_canvas->IsModified());
-    EXPECT_TRUE(frame->m_fileName.empty());
-    EXPECT_EQ(frame->m_canvas->GetParent(), frame);
-    EXPECT_EQ(frame->m_canvas->GetName(), "panel");
-    EXPECT_TRUE(frame->m_canvas->HasFlag(wxWANTS_CHARS));
-    EXPECT_EQ(frame->m_canvas->GetBackgroundColour(), *wxWHITE);
-    EXPECT_EQ(frame->m_canvas->GetClientSize(), frame->GetClientSize());
+    EXPECT_FALSE(frame->GetCanvas()->IsModified());
+    EXPECT_TRUE(frame->GetFileName().empty());
+    EXPECT_EQ(frame->GetCanvas()->GetParent(), frame);
+    EXPECT_EQ(frame->GetCanvas()->GetName(), "panel");
+    EXPECT_TRUE(frame->GetCanvas()->HasFlag(wxWANTS_CHARS));
+    EXPECT_EQ(frame->GetCanvas()->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(frame->GetCanvas()->GetClientSize(), frame->GetClientSize());
 }
 
 TEST_F(StartupTest, MenusFollowTheCommandTable)
@@ -83,7 +83,6 @@ TEST_F(StartupTest, MenusFollowTheCommandTable)
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "File");
     EXPECT_EQ(bar->GetMenuLabel(1), "Help");
-    EXPECT_EQ(bar->GetMenu(0), session.Frame()->m_fileMenu);
     ExpectMenu(bar->GetMenu(0), {{ID_NEW, "New\tCtrl-N"},
                                  {ID_RESIZE, "Resize\tCtrl-R"},
                                  {wxID_SEPARATOR, "separator"},
@@ -99,8 +98,9 @@ TEST_F(StartupTest, MenusFollowTheCommandTable)
     ExpectMenu(bar->GetMenu(1), {{ID_ABOUT, "About Pixwell"},
                                  {wxID_SEPARATOR, "separator"},
                                  {ID_HELP_CONTENTS, "Help Contents\tF1"}});
-    EXPECT_EQ(bar->GetMenu(0)->FindItem(ID_RECENT_FILES)->GetSubMenu(), session.Frame()->m_recentMenu);
-    EXPECT_EQ(session.Frame()->m_recentMenu->GetMenuItemCount(), 0u);
+    const wxMenu* recent = bar->GetMenu(0)->FindItem(ID_RECENT_FILES)->GetSubMenu();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->GetMenuItemCount(), 0u);
     EXPECT_FALSE(bar->IsEnabled(ID_RECENT_FILES));
     for (int id : {ID_SAVE, ID_SAVE_AS, ID_CLOSE, ID_NEW, ID_OPEN})
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
@@ -114,8 +114,8 @@ TEST_F(StartupTest, MenusFollowTheCommandTable)
 TEST_F(StartupTest, ToolbarHasFiveToolsWithTooltips)
 {
     Session session;
-    wxToolBar* tools = session.Frame()->m_toolBar;
-    ASSERT_EQ(tools, session.Frame()->GetToolBar());
+    wxToolBar* tools = session.Frame()->GetToolBar();
+    ASSERT_NE(tools, nullptr);
     const std::vector<std::pair<int, const char*>> expected = {{ID_NEW, "Create a new document"},
                                                                {ID_OPEN, "Open an existing file"},
                                                                {ID_SAVE, "Save changes"},
@@ -140,7 +140,7 @@ TEST_F(StartupTest, CanvasHasKeyboardFocus)
     Session session;
     session.Frame()->Raise();
     Settle();
-    EXPECT_EQ(wxWindow::FindFocus(), session.Frame()->m_canvas);
+    EXPECT_EQ(wxWindow::FindFocus(), session.Frame()->GetCanvas());
 }
 
 TEST_F(StartupTest, ZoomAndGridSurviveARestart)
@@ -148,14 +148,14 @@ TEST_F(StartupTest, ZoomAndGridSurviveARestart)
     {
         Session first;
         CanvasSettings settings;
-        first.Frame()->m_canvas->GetSettings(&settings);
+        first.Frame()->GetCanvas()->GetSettings(&settings);
         EXPECT_EQ(settings.pixelSize, 10);
         EXPECT_TRUE(settings.showGrid);
-        first.Frame()->m_canvas->ZoomIn();
-        first.Frame()->m_canvas->ZoomIn();
-        first.Frame()->m_canvas->GetSettings(&settings);
+        first.Frame()->GetCanvas()->ZoomIn();
+        first.Frame()->GetCanvas()->ZoomIn();
+        first.Frame()->GetCanvas()->GetSettings(&settings);
         settings.showGrid = false;
-        first.Frame()->m_canvas->SetSettings(settings, true);
+        first.Frame()->GetCanvas()->SetSettings(settings, true);
     }
     wxFileConfig stored(wxEmptyString, wxEmptyString, ConfigPath());
     EXPECT_EQ(stored.ReadLong("psz", 0), 12);
@@ -163,7 +163,7 @@ TEST_F(StartupTest, ZoomAndGridSurviveARestart)
 
     Session second;
     CanvasSettings settings;
-    second.Frame()->m_canvas->GetSettings(&settings);
+    second.Frame()->GetCanvas()->GetSettings(&settings);
     EXPECT_EQ(settings.pixelSize, 12);
     EXPECT_FALSE(settings.showGrid);
 }
@@ -189,18 +189,18 @@ TEST_F(StartupTest, OnlyTheFirstArgumentIsOpenedAndItMayStartWithADash)
     {
         // A relative name is kept absolute, so that it reopens from anywhere.
         Session session(args);
-        EXPECT_EQ(session.Frame()->m_fileName, dashed);
+        EXPECT_EQ(session.Frame()->GetFileName(), dashed);
         EXPECT_EQ(session.Frame()->GetTitle(), dashed + " - Pixwell");
-        EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
-        EXPECT_EQ(session.Frame()->m_recentCount, 1);
-        EXPECT_EQ(session.Frame()->m_recentFiles[0], dashed);
+        EXPECT_EQ(session.Frame()->GetCanvas()->GetImage().GetSize(), wxSize(3, 2));
+        EXPECT_EQ(session.Frame()->GetRecentList().GetCount(), 1);
+        EXPECT_EQ(session.Frame()->GetRecentList().GetEntry(0), dashed);
     }
     wxSetWorkingDirectory(previousDirectory);
     {
         Session session;
         session.Command(ID_RECENT_FIRST);
-        EXPECT_EQ(session.Frame()->m_fileName, dashed);
-        EXPECT_EQ(session.Frame()->m_canvas->GetImage().GetSize(), wxSize(3, 2));
+        EXPECT_EQ(session.Frame()->GetFileName(), dashed);
+        EXPECT_EQ(session.Frame()->GetCanvas()->GetImage().GetSize(), wxSize(3, 2));
     }
 }
 
@@ -249,9 +249,9 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
         {
             Session session;
             CanvasSettings settings;
-            session.Frame()->m_canvas->GetSettings(&settings);
+            session.Frame()->GetCanvas()->GetSettings(&settings);
             EXPECT_EQ(settings.pixelSize, c.pixelSize);
-            EXPECT_LE(session.Frame()->m_recentCount, 1);
+            EXPECT_LE(session.Frame()->GetRecentList().GetCount(), 1);
         }
         wxFileConfig written("", "", ConfigPath());
         EXPECT_EQ(written.ReadLong("psz", 0), c.pixelSize);
@@ -274,7 +274,7 @@ TEST_F(StartupTest, SettingsAreWrittenThroughALinkToTheFileItNames)
     ASSERT_EQ(symlink(target.fn_str(), ConfigPath().fn_str()), 0);
     {
         Session session;
-        session.Frame()->m_canvas->ZoomIn();
+        session.Frame()->GetCanvas()->ZoomIn();
     }
     wxStructStat link;
     ASSERT_EQ(wxLstat(ConfigPath(), &link), 0);

@@ -1,3 +1,4 @@
+#include "FrameAccess.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
@@ -11,21 +12,21 @@ TEST_F(TitleTest, TitleFollowsFileNameAndModifiedState)
 {
     Session session;
     MainFrame* frame = session.Frame();
-    frame->m_canvas->SetPixel(0, 0, *wxRED);
+    frame->GetCanvas()->SetPixel(0, 0, *wxRED);
     EXPECT_EQ(frame->GetTitle(), "Untitled* - Pixwell");
 
     // Without force the title is set only when the modified state changes.
     frame->SetTitle("changed by hand");
-    frame->m_canvas->SetPixel(1, 0, *wxRED);
+    frame->GetCanvas()->SetPixel(1, 0, *wxRED);
     EXPECT_EQ(frame->GetTitle(), "changed by hand");
     frame->UpdateTitle(false);
     EXPECT_EQ(frame->GetTitle(), "changed by hand");
 
-    frame->m_fileName = "/tmp/some dir/pic.xpm";
+    FrameAccess::SetFileName(frame, "/tmp/some dir/pic.xpm");
     frame->UpdateTitle(true);
     EXPECT_EQ(frame->GetTitle(), "/tmp/some dir/pic.xpm* - Pixwell");
 
-    frame->m_canvas->NewBlankImage(24, 24);
+    frame->GetCanvas()->NewBlankImage(24, 24);
     frame->UpdateTitle(false);
     EXPECT_EQ(frame->GetTitle(), "/tmp/some dir/pic.xpm - Pixwell");
 }
@@ -34,17 +35,16 @@ TEST_F(TitleTest, RecentFilesItemIsEnabledOnlyWithEntries)
 {
     Session session;
     MainFrame* frame = session.Frame();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_RECENT_FILES)) << "a first run has no recent files";
     frame->AddRecentFile("/tmp/a.xpm");
     frame->UpdateCommandStates();
-    EXPECT_TRUE(frame->m_fileMenu->IsEnabled(ID_RECENT_FILES));
-    frame->m_recentCount = 0;
-    frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->m_fileMenu->IsEnabled(ID_RECENT_FILES));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_RECENT_FILES));
 
     // Tools follow the menu items of the same id.
-    frame->m_fileMenu->Enable(ID_NEW, false);
+    frame->GetMenuBar()->Enable(ID_NEW, false);
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->m_toolBar->GetToolEnabled(ID_NEW));
-    EXPECT_TRUE(frame->m_toolBar->GetToolEnabled(ID_SAVE));
-    EXPECT_TRUE(frame->m_toolBar->GetToolEnabled(ID_HELP_CONTENTS));
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(ID_NEW));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(ID_SAVE));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(ID_HELP_CONTENTS));
 }
