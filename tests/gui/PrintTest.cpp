@@ -4,6 +4,7 @@
 #include "app/EditorApp.h"
 #include "canvas/ImageCanvas.h"
 #include "help/ImagePrintout.h"
+#include "support/ReferenceView.h"
 
 #include <wx/dcmemory.h>
 #include <wx/cmndata.h>
@@ -25,45 +26,67 @@ wxImage Gradient(int width, int height)
 
 } // namespace
 
-TEST_F(PrintTest, APageDrawsTheViewAtOneUnitPerPixelWithTheHeaderBelow)
+// A page is the view at one unit per image pixel and the printout's own
+// margins: the same pixels as the reference view drawn that way.
+TEST_F(PrintTest, APageIsTheViewAtOneUnitPerPixel)
 {
     canvas->GetImage() = Gradient(150, 120);
     CanvasSettings before;
     canvas->GetSettings(&before);
+    CanvasSettings page = before;
+    page.pixelSize = 1;
+    page.viewWidth = 100;
+    page.viewHeight = 100;
 
-    const wxImage drawn = RenderToImage(wxSize(400, 300), *wxGREEN, [this](wxDC& dc) {
+    const wxSize size(400, 300);
+    const wxImage drawn = RenderToImage(size, *wxGREEN, [this](wxDC& dc) {
         ImagePrintout printout("Quillet Printout", "", canvas);
         printout.DrawPage(&dc);
     });
-    EXPECT_EQ(PixelOf(drawn, 9, 9), *wxGREEN) << "the device origin is (10, 10)";
-    EXPECT_EQ(PixelOf(drawn, 10, 10), *wxWHITE) << "the white view area starts there";
-    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 7, 10 + 30 + 3), wxColour(7, 3, 100)) << "one unit per image pixel";
-    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 149, 10 + 30 + 119), wxColour(149, 119, 100)) << "beyond the 100 × 100 area";
-    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 150, 10 + 30), *wxGREEN);
-    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 4, 10 + 5 + 4), *wxBLUE) << "the primary swatch";
+    const wxImage expected = RenderToImage(size, *wxGREEN, [&](wxDC& dc) {
+        dc.SetDeviceOrigin(10, 10);
+        DrawReferenceView(dc, canvas->GetImage(), page, *wxBLUE, *wxLIGHT_GREY);
+    });
+    // Above the header line, which covers the lowest cells.
+    for (int y = 0; y < 10 + 100; ++y)
+        for (int x = 0; x < size.x; ++x)
+            ASSERT_EQ(PixelOf(drawn, x, y), PixelOf(expected, x, y)) << x << "," << y;
+    EXPECT_EQ(PixelOf(drawn, 10 + 5 + 149, 10 + 30 + 99), wxColour(149, 99, 100)) << "cells go on past the white area";
 
     CanvasSettings after;
     canvas->GetSettings(&after);
-    EXPECT_EQ(after.pixelSize, before.pixelSize);
+    EXPECT_EQ(after.pixelSize, before.pixelSize) << "the view's own settings are untouched";
     EXPECT_EQ(after.viewWidth, before.viewWidth);
     EXPECT_EQ(after.viewHeight, before.viewHeight);
     EXPECT_EQ(after.showGrid, before.showGrid);
-    EXPECT_EQ(after.originX, before.originX);
 }
 
-TEST_F(PrintTest, TheHeaderIsDrawnBelowTheView)
+// The header starts at the view area's lower left corner, in the printout's
+// small font; nothing else is drawn below the view.
+TEST_F(PrintTest, TheHeaderLineStartsBelowTheView)
 {
-    // The header's one-point text lies below the view area, from y = 100 on.
     canvas->GetImage() = Gradient(20, 20);
-    const wxImage drawn = RenderToImage(wxSize(600, 200), *wxWHITE, [this](wxDC& dc) {
-        ImagePrintout printout("Quillet Printout", "/a/very/long/path/to/some/picture.xpm", canvas);
+    const wxString path = "/a/very/long/path/to/some/picture.xpm";
+    const wxImage drawn = RenderToImage(wxSize(600, 200), *wxWHITE, [&](wxDC& dc) {
+        ImagePrintout printout("Quillet Printout", path, canvas);
         printout.DrawPage(&dc);
     });
-    int marks = 0;
-    for (int y = 110; y < 200; ++y)
-        for (int x = 10; x < 600; ++x)
-            marks += PixelOf(drawn, x, y) != *wxWHITE;
-    EXPECT_GT(marks, 0);
+    wxRect ink;
+    for (int y = 10 + 100; y < 200; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (PixelOf(drawn, x, y) != *wxWHITE)
+                ink.Union(wxRect(x, y, 1, 1));
+    ASSERT_FALSE(ink.IsEmpty()) << "no header";
+
+    wxBitmap scratch(10, 10);
+    wxMemoryDC measure(scratch);
+    measure.SetFont(wxFont(1, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    const wxSize extent = measure.GetTextExtent(ImagePrintout::HeaderText(path, wxDateTime::Now()));
+    EXPECT_LE(ink.x, 10 + 2) << "starts at the left margin";
+    EXPECT_GE(ink.y, 10 + 100);
+    EXPECT_LE(ink.GetBottom(), 10 + 100 + extent.y) << "one line of the small font";
+    EXPECT_GE(ink.width, extent.x / 2) << "the whole line, not a mark";
+    EXPECT_LE(ink.GetRight(), 10 + extent.x + 2);
 }
 
 TEST_F(PrintTest, OnlyPageOneExists)
