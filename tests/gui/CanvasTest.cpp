@@ -3,9 +3,9 @@
 
 #include "canvas/ImageCanvas.h"
 
-using CanvasModelTest = GuiTest;
+using CanvasTest = GuiTest;
 
-TEST_F(CanvasModelTest, SettingsCopyInAndOut)
+TEST_F(CanvasTest, SettingsCopyInAndOut)
 {
     Session session;
     ImageCanvas* canvas = session.Frame()->GetCanvas();
@@ -29,7 +29,7 @@ TEST_F(CanvasModelTest, SettingsCopyInAndOut)
 }
 
 // The model's own table is tested without a window; here, what the canvas adds.
-TEST_F(CanvasModelTest, OnlyPaintingAndResizingModifyTheImage)
+TEST_F(CanvasTest, OnlyPaintingAndResizingModifyTheImage)
 {
     Session session;
     ImageCanvas* canvas = session.Frame()->GetCanvas();
