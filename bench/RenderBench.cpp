@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
+#include "support/EventWaits.h"
 #include "support/ReferenceView.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,22 @@ namespace {
 
 const wxSize VIEW(670, 600);
 ImageCanvas* s_canvas = nullptr;
+/// Paint events the canvas has handled: each case that shows on the window
+/// must reach the window, as it does for a user.
+int s_paints = 0;
+
+void CountPaint(wxPaintEvent& event)
+{
+    ++s_paints;
+    event.Skip();
+}
+
+void ReportPaints(benchmark::State& state, int before)
+{
+    state.counters["paints"] = benchmark::Counter(s_paints - before, benchmark::Counter::kAvgIterations);
+    if (s_paints == before)
+        state.SkipWithError("the window was never painted");
+}
 
 void UseImage(int side, int pixelSize)
 {
@@ -59,28 +76,33 @@ void RenderPerCell(benchmark::State& state, int side, int pixelSize)
         DrawReferenceView(dc, s_canvas->GetImage(), settings, *wxBLUE, *wxLIGHT_GREY);
 }
 
-// One painted cell as the user gets it: into the back buffer, then invalidated
-// and painted on the window at once.
+// One painted cell as the user gets it: into the back buffer, then painted on
+// the window, which the toolkit would do at its next frame.
 void SetPixel(benchmark::State& state, int side, int pixelSize)
 {
     UseImage(side, pixelSize);
+    const int before = s_paints;
     int i = 0;
     for (auto _ : state)
     {
         s_canvas->SetPixel(i % 24, i / 24 % 24, (i & 1) ? *wxRED : *wxBLUE);
+        s_canvas->Update();
         ++i;
     }
+    ReportPaints(state, before);
 }
 
 // A full redraw after a command, until the window shows it.
 void Redraw(benchmark::State& state, int side, int pixelSize)
 {
     UseImage(side, pixelSize);
+    const int before = s_paints;
     for (auto _ : state)
     {
         s_canvas->Redraw();
         s_canvas->Update();
     }
+    ReportPaints(state, before);
 }
 
 void Register()
@@ -118,6 +140,10 @@ int main(int argc, char** argv)
     arguments.Add(argv[0]);
     MainFrame* frame = EditorApp::Start(arguments);
     s_canvas = frame->GetCanvas();
+    // Until the window system has mapped the frame, a window paints nothing.
+    if (!WaitUntilPainted(s_canvas))
+        return 1;
+    s_canvas->Bind(wxEVT_PAINT, CountPaint);
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,8 +7,9 @@
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/dcclient.h>
-#include <wx/region.h>
 #include <wx/utils.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 
@@ -38,6 +39,9 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
     // The back buffer covers every pixel of the window, so nothing needs erasing first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(m_pencilCursor);
+    // A font of its own: without one, every paint's device context asks the
+    // theme for the default font, which costs more than the painting.
+    SetFont(GetFont());
     m_settings.LoadFromConfig(&m_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
     ReplaceBackBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT));
@@ -105,14 +109,15 @@ void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
         Redraw();
 }
 
-// The whole buffer is drawn, also where it lies beyond the window after a
-// shrink: a window that grows again within it then uncovers the current view.
+// Only the window's part of the back buffer is drawn; what lies beyond it
+// after a shrink is drawn when the window grows again.
 void ImageCanvas::Redraw()
 {
-    CanvasSettings buffer = m_settings;
-    buffer.viewWidth = m_backBuffer->GetWidth();
-    buffer.viewHeight = m_backBuffer->GetHeight();
-    DrawView(m_bufferDC, buffer);
+    CanvasSettings shown = m_settings;
+    GetClientSize(&shown.viewWidth, &shown.viewHeight);
+    m_painter->SetClipping(wxRect(0, 0, shown.viewWidth, shown.viewHeight));
+    m_renderer.DrawView(*m_painter, m_edited.GetImage(), shown, CurrentSwatches());
+    m_painter->ResetClipping();
     Refresh(false);
 }
 
@@ -129,7 +134,12 @@ void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
 void ImageCanvas::DrawView(wxDC& dc, const CanvasSettings& settings)
 {
     Painter painter(&dc);
-    m_renderer.DrawView(painter, m_edited.GetImage(), settings, {m_primaryColour, m_secondaryColour, m_maskColour});
+    m_renderer.DrawView(painter, m_edited.GetImage(), settings, CurrentSwatches());
+}
+
+Swatches ImageCanvas::CurrentSwatches() const
+{
+    return {m_primaryColour, m_secondaryColour, m_maskColour};
 }
 
 void ImageCanvas::DrawGrid(Painter& painter, const CanvasSettings& settings)
@@ -142,9 +152,9 @@ void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
     if (!m_edited.PaintCell(x, y, colour))
         return;
     const wxRect touched = m_renderer.DrawCell(*m_painter, m_edited.GetImage(), m_settings, x, y);
-    // Shown now, not when the event loop next gets to it: a drag paints cell after cell.
+    // Shown at the toolkit's next frame, with every cell painted since: the
+    // window system delivers a drag's moves once a frame anyway.
     RefreshRect(touched, false);
-    Update();
     m_listener.DocumentChanged();
 }
 
@@ -228,22 +238,27 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
     }
 }
 
-// Only the damaged rectangles are copied, so exposing a strip costs a strip.
+// The back buffer goes to the window as it is, pixel for pixel; the toolkit
+// has already cut the paint to the damaged region, so exposing a strip costs a strip.
 void ImageCanvas::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    PrepareDC(dc);
-    for (wxRegionIterator damaged(GetUpdateRegion()); damaged; ++damaged)
-    {
-        const wxRect area = damaged.GetRect();
-        dc.Blit(area.x, area.y, area.width, area.height, &m_bufferDC, area.x, area.y, wxCOPY, false);
-    }
+    cairo_t* window = static_cast<cairo_t*>(dc.GetHandle());
+    cairo_surface_t* buffer = cairo_get_target(static_cast<cairo_t*>(m_bufferDC.GetHandle()));
+    cairo_surface_flush(buffer);
+    cairo_set_source_surface(window, buffer, 0, 0);
+    cairo_set_operator(window, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(window);
 }
 
 void ImageCanvas::OnSize(wxSizeEvent& event)
 {
-    m_settings.viewWidth = event.GetSize().GetWidth();
-    m_settings.viewHeight = event.GetSize().GetHeight();
-    if (m_backBuffer->GetWidth() < m_settings.viewWidth || m_backBuffer->GetHeight() < m_settings.viewHeight)
-        ReplaceBackBuffer(wxSize(m_settings.viewWidth, m_settings.viewHeight));
+    const wxSize size = event.GetSize();
+    const bool grown = size.x > m_settings.viewWidth || size.y > m_settings.viewHeight;
+    m_settings.viewWidth = size.x;
+    m_settings.viewHeight = size.y;
+    if (m_backBuffer->GetWidth() < size.x || m_backBuffer->GetHeight() < size.y)
+        ReplaceBackBuffer(size);
+    else if (grown)
+        Redraw();
 }

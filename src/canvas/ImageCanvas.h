@@ -59,6 +59,7 @@ public:
 
 private:
     void ReplaceBackBuffer(const wxSize& size);
+    Swatches CurrentSwatches() const;
     void PaintAt(const wxPoint& point, const wxColour& colour);
 
     void OnMouseDown(wxMouseEvent& event);

@@ -29,6 +29,13 @@ wxRect CellRect(int column, int row, const CanvasSettings& settings)
     return wxRect(settings.originX + column * ps, settings.originY + row * ps, ps, ps);
 }
 
+wxRect CellsCover(int width, int height, const CanvasSettings& settings)
+{
+    const int ps = settings.pixelSize;
+    const int frame = settings.showGrid && ps >= MIN_GRID_PIXEL_SIZE ? 1 : 0;
+    return wxRect(settings.originX, settings.originY, width * ps + frame, height * ps + frame);
+}
+
 wxRect CellsMeeting(const wxRect& area, int width, int height, const CanvasSettings& settings)
 {
     if (area.IsEmpty())

@@ -31,6 +31,10 @@ wxPoint CellAt(int x, int y, const CanvasSettings& settings);
 /// The view rectangle of one cell.
 wxRect CellRect(int column, int row, const CanvasSettings& settings);
 
+/// The view area that a width × height image's cells cover, with the grid's
+/// frame one pixel right of and below them when the grid shows.
+wxRect CellsCover(int width, int height, const CanvasSettings& settings);
+
 /// The columns and rows of a width × height image whose cells meet the area,
 /// as a rectangle in cell units; empty when none do.
 wxRect CellsMeeting(const wxRect& area, int width, int height, const CanvasSettings& settings);

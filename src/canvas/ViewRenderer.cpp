@@ -1,6 +1,7 @@
 #include "canvas/ViewRenderer.h"
 
 #include "canvas/Painter.h"
+#include "canvas/RasterTarget.h"
 #include "canvas/ViewGeometry.h"
 
 #include <wx/rawbmp.h>
@@ -22,9 +23,8 @@ bool HasCells(const wxImage& image)
 void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const CanvasSettings& settings,
                             const Swatches& swatches)
 {
-    painter.SetColour(*wxWHITE);
-    painter.SetFillStyle(Painter::FILL_SOLID);
-    painter.DrawRect(0, 0, settings.viewWidth, settings.viewHeight);
+    RasterTarget raster(*painter.dc, m_direct);
+    ClearView(painter, raster, image, settings);
     painter.SetFixedFont();
     if (!HasCells(image))
     {
@@ -32,24 +32,65 @@ void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const Canvas
         painter.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
         return;
     }
-    DrawSwatches(painter, settings, swatches);
+    DrawSwatches(painter, raster, settings, swatches);
     painter.DrawText(settings.originX + STATUS_TEXT_OFFSET, SWATCH_TOP,
                      wxString::Format("Image %dx%d Zoom %dx", image.GetWidth(), image.GetHeight(), settings.pixelSize));
+    if (raster.IsOk())
+    {
+        raster.DrawCells(image, settings, painter.DrawableArea());
+        return;
+    }
     DrawCells(painter, image, settings);
     DrawGrid(painter, image, settings);
 }
 
+// White, but straight into the pixels only around the cells, which cover
+// every pixel beneath them.
+void ViewRenderer::ClearView(Painter& painter, RasterTarget& raster, const wxImage& image,
+                             const CanvasSettings& settings) const
+{
+    const wxRect view(0, 0, settings.viewWidth, settings.viewHeight);
+    if (!raster.IsOk() || !HasCells(image) || view.GetSize() == wxSize(1, 1))
+    {
+        Fill(painter, raster, view, *wxWHITE);
+        return;
+    }
+    const wxRect cells = CellsCover(image.GetWidth(), image.GetHeight(), settings).Intersect(view);
+    const wxRect area = painter.DrawableArea();
+    if (cells.IsEmpty())
+    {
+        raster.Fill(view, *wxWHITE, area);
+        return;
+    }
+    raster.Fill(wxRect(0, 0, view.width, cells.y), *wxWHITE, area);
+    raster.Fill(wxRect(0, cells.GetBottom() + 1, view.width, view.GetBottom() - cells.GetBottom()), *wxWHITE, area);
+    raster.Fill(wxRect(0, cells.y, cells.x, cells.height), *wxWHITE, area);
+    raster.Fill(wxRect(cells.GetRight() + 1, cells.y, view.GetRight() - cells.GetRight(), cells.height), *wxWHITE, area);
+}
+
+// The toolkit draws a one-pixel rectangle as a faint dot, not as the pixel:
+// that one stays the toolkit's, so that a window squeezed to a pixel looks
+// the same either way.
+void ViewRenderer::Fill(Painter& painter, RasterTarget& raster, const wxRect& rect, const wxColour& colour) const
+{
+    if (raster.IsOk() && rect.GetSize() != wxSize(1, 1))
+    {
+        raster.Fill(rect, colour, painter.DrawableArea());
+        return;
+    }
+    painter.SetColour(colour);
+    painter.SetFillStyle(Painter::FILL_SOLID);
+    painter.DrawRect(rect.x, rect.y, rect.width, rect.height);
+}
+
 // The transparent swatch has no outline: its colour is its own mark.
-void ViewRenderer::DrawSwatches(Painter& painter, const CanvasSettings& settings, const Swatches& swatches) const
+void ViewRenderer::DrawSwatches(Painter& painter, RasterTarget& raster, const CanvasSettings& settings,
+                                const Swatches& swatches) const
 {
     const int x = settings.originX;
-    painter.SetFillStyle(Painter::FILL_SOLID);
     const wxColour* colours[] = {&swatches.primary, &swatches.secondary, &swatches.transparent};
     for (int i = 0; i < 3; ++i)
-    {
-        painter.SetColour(*colours[i]);
-        painter.DrawRect(x + i * SWATCH_STEP, SWATCH_TOP, SWATCH_SIZE, SWATCH_SIZE);
-    }
+        Fill(painter, raster, wxRect(x + i * SWATCH_STEP, SWATCH_TOP, SWATCH_SIZE, SWATCH_SIZE), *colours[i]);
     painter.SetColour(*wxBLACK);
     painter.SetFillStyle(Painter::FILL_NONE);
     for (int i = 0; i < 2; ++i)
@@ -128,6 +169,14 @@ void ViewRenderer::DrawGrid(Painter& painter, const wxImage& image, const Canvas
 wxRect ViewRenderer::DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y) const
 {
     const wxRect cell = CellRect(x, y, settings);
+    // The cell and the grid lines on its edges, the only ones it can cover.
+    const wxRect touched(cell.x, cell.y, cell.width + 1, cell.height + 1);
+    RasterTarget raster(*painter.dc, m_direct);
+    if (raster.IsOk())
+    {
+        raster.DrawCells(image, settings, painter.DrawableArea().Intersect(touched));
+        return touched;
+    }
     painter.SetColour(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
     painter.SetFillStyle(Painter::FILL_SOLID);
     // The toolkit draws a one-pixel rectangle with an outline as nothing at all.
@@ -135,8 +184,6 @@ wxRect ViewRenderer::DrawCell(Painter& painter, const wxImage& image, const Canv
         painter.DrawPoint(cell.x, cell.y);
     else
         painter.DrawRect(cell.x, cell.y, cell.width, cell.height);
-    // Only the grid lines on this cell's edges can have been covered.
-    const wxRect touched(cell.x, cell.y, cell.width + 1, cell.height + 1);
     painter.SetClipping(touched);
     DrawGrid(painter, image, settings);
     painter.ResetClipping();

@@ -3,6 +3,7 @@
 
 #include "canvas/ImageCanvas.h"
 #include "canvas/Painter.h"
+#include "canvas/ViewRenderer.h"
 #include "support/ReferenceView.h"
 
 #include <wx/dcmemory.h>
@@ -58,6 +59,18 @@ protected:
         canvas->GetSettings(&settings);
         return Render(size, [&](wxDC& dc) { canvas->DrawView(dc, settings); });
     }
+    /// Every shape through the device context, as on a printer page.
+    wxImage ThroughTheContext(const wxSize& size)
+    {
+        CanvasSettings settings;
+        canvas->GetSettings(&settings);
+        ViewRenderer renderer(false);
+        const Swatches swatches{canvas->GetPrimaryColour(), canvas->GetSecondaryColour(), wxColour(255, 0, 255)};
+        return Render(size, [&](wxDC& dc) {
+            Painter painter(&dc);
+            renderer.DrawView(painter, canvas->GetImage(), settings, swatches);
+        });
+    }
     wxImage Reference(const wxSize& size)
     {
         CanvasSettings settings;
@@ -87,7 +100,9 @@ TEST_F(RenderTest, DrawingOnlyWhatShowsMatchesDrawingEveryCell)
                                                   pixelSize, grid, window.x, window.y)
                                      .ToStdString());
                     Use(image, pixelSize, grid, window);
-                    ASSERT_EQ(FirstDifference(Fast(window), Reference(window)), "");
+                    const wxImage reference = Reference(window);
+                    ASSERT_EQ(FirstDifference(Fast(window), reference), "") << "into the pixels";
+                    ASSERT_EQ(FirstDifference(ThroughTheContext(window), reference), "") << "through the context";
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "canvas/UserPrompts.h"
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 #include <wx/testing.h>
@@ -119,14 +120,6 @@ void SendMouse(wxWindow* window, wxEventType type, const wxPoint& at, bool left,
 
 /// Delivers a character to the window's own handlers; true when it let the key go on (skipped it).
 bool SendKey(wxWindow* window, int code);
-
-/// Runs pending events, idle handlers and delayed deletions until the toolkit is quiet.
-void Settle();
-
-/// Waits, within bounds, until the window has been painted on the screen: the
-/// window system maps windows in its own time, and hiding a window whose
-/// mapping is still under way does not stick.
-bool WaitUntilPainted(wxWindow* window);
 
 /// The settings file of the fake home folder.
 wxString ConfigPath();
