@@ -53,6 +53,10 @@ MainFrame::MainFrame()
       m_helpFrame(nullptr)
 {
     SetIcon(wxIcon(pixwell_xpm));
+    // The canvas covers the whole client area, and every paint of it passes
+    // through the frame: left to the theme, the frame's background costs no
+    // device context and no look-up of the theme's colours on each paint.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     m_helpFrame = new HelpFrame(HelpLocation(g_commandLine.empty() ? wxString() : g_commandLine[0]), GetIcon());
     BuildMenus();
     BuildToolBar();
