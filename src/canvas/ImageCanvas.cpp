@@ -238,17 +238,20 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
     }
 }
 
-// The back buffer goes to the window as it is, pixel for pixel; the toolkit
-// has already cut the paint to the damaged region, so exposing a strip costs a strip.
+// The back buffer goes to the window as it is, pixel for pixel, straight into
+// the toolkit's own cairo context of this paint: a device context would cost
+// more to make than the copy. The toolkit has already cut the paint to the
+// damaged region, so exposing a strip costs a strip.
 void ImageCanvas::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    cairo_t* window = static_cast<cairo_t*>(dc.GetHandle());
+    cairo_t* window = GTKPaintContext();
     cairo_surface_t* buffer = cairo_get_target(static_cast<cairo_t*>(m_bufferDC.GetHandle()));
     cairo_surface_flush(buffer);
+    cairo_save(window);
     cairo_set_source_surface(window, buffer, 0, 0);
     cairo_set_operator(window, CAIRO_OPERATOR_SOURCE);
     cairo_paint(window);
+    cairo_restore(window);
 }
 
 void ImageCanvas::OnSize(wxSizeEvent& event)
