@@ -109,16 +109,40 @@ void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
         Redraw();
 }
 
-// Only the window's part of the back buffer is drawn; what lies beyond it
-// after a shrink is drawn when the window grows again.
+// Only what can have changed is drawn and shown: the swatch row and the cells
+// as they were and as they are now. The rest of the window stays white; what
+// lies beyond it after a shrink is drawn when it grows again.
 void ImageCanvas::Redraw()
 {
     CanvasSettings shown = m_settings;
     GetClientSize(&shown.viewWidth, &shown.viewHeight);
-    m_painter->SetClipping(wxRect(0, 0, shown.viewWidth, shown.viewHeight));
+    const wxRect changing = ChangingArea(shown);
+    const wxRect damaged = wxRect(0, 0, shown.viewWidth, shown.viewHeight).Intersect(changing.Union(m_changing));
+    m_changing = changing;
+    if (damaged.IsEmpty())
+        return;
+    m_painter->SetClipping(damaged);
     m_renderer.DrawView(*m_painter, m_edited.GetImage(), shown, CurrentSwatches());
     m_painter->ResetClipping();
-    Refresh(false);
+    RefreshRect(damaged, false);
+}
+
+void ImageCanvas::RedrawAll()
+{
+    m_changing = wxRect(GetBackBufferSize());
+    Redraw();
+}
+
+// The swatch row reaches down to the cells' top or below its text, whichever
+// is lower; without an image the message can be anywhere.
+wxRect ImageCanvas::ChangingArea(const CanvasSettings& shown) const
+{
+    const wxImage& image = m_edited.GetImage();
+    if (!m_edited.HasImage())
+        return wxRect(0, 0, shown.viewWidth, shown.viewHeight);
+    const int rowBottom = std::max(shown.originY, ViewGeometry::SWATCH_TOP + std::max(ViewGeometry::SWATCH_SIZE, m_textHeight));
+    return wxRect(0, 0, shown.viewWidth, rowBottom)
+        .Union(ViewGeometry::CellsCover(image.GetWidth(), image.GetHeight(), shown));
 }
 
 void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
@@ -128,7 +152,9 @@ void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
     m_backBuffer.reset(new wxBitmap(std::max(1, size.x), std::max(1, size.y)));
     m_bufferDC.SelectObject(*m_backBuffer);
     m_painter.reset(new Painter(&m_bufferDC));
-    Redraw();
+    m_painter->SetFixedFont();
+    m_textHeight = m_bufferDC.GetCharHeight();
+    RedrawAll();
 }
 
 void ImageCanvas::DrawView(wxDC& dc, const CanvasSettings& settings)
@@ -263,5 +289,5 @@ void ImageCanvas::OnSize(wxSizeEvent& event)
     if (m_backBuffer->GetWidth() < size.x || m_backBuffer->GetHeight() < size.y)
         ReplaceBackBuffer(size);
     else if (grown)
-        Redraw();
+        RedrawAll();
 }

@@ -59,6 +59,10 @@ public:
 
 private:
     void ReplaceBackBuffer(const wxSize& size);
+    /// Redraws the whole window, whatever the buffer held.
+    void RedrawAll();
+    /// The part of the view that a redraw with these settings can change.
+    wxRect ChangingArea(const CanvasSettings& shown) const;
     Swatches CurrentSwatches() const;
     void PaintAt(const wxPoint& point, const wxColour& colour);
 
@@ -81,6 +85,10 @@ private:
     std::unique_ptr<Painter> m_painter;
     std::unique_ptr<wxBitmap> m_backBuffer;
     ViewRenderer m_renderer;
+    /// What the last redraw could change; the next one draws it again.
+    wxRect m_changing;
+    /// The height of the status text's font, which can reach below the swatches.
+    int m_textHeight = 0;
     wxConfigBase& m_config;
     DocumentListener& m_listener;
 
