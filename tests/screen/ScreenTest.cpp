@@ -169,8 +169,11 @@ TEST_F(ScreenTest, KeysShowAtOnce)
     } steps[] = {
         {'g', {{{15, 35}, *wxWHITE}, {{5, 30}, *wxWHITE}}},
         {'G', {{{15, 35}, *wxBLACK}, {{5, 30}, *wxBLACK}}},
-        {'i', {{{16, 35}, *wxBLACK}, {{15, 35}, *wxWHITE}}},
-        {'o', {{{15, 35}, *wxBLACK}, {{16, 35}, *wxWHITE}}},
+        // The grid's right and bottom edges move with the cell size; where
+        // they were, the window is white again.
+        {'i', {{{16, 35}, *wxBLACK}, {{15, 35}, *wxWHITE}, {{5 + 24 * 11, 35}, *wxBLACK}, {{15, 30 + 24 * 11}, *wxBLACK}}},
+        {'o', {{{15, 35}, *wxBLACK}, {{16, 35}, *wxWHITE}, {{5 + 24 * 11, 35}, *wxWHITE}, {{15, 30 + 24 * 11}, *wxWHITE},
+               {{5 + 24 * 10, 35}, *wxBLACK}}},
         {'t', {{{12, 12}, MAGENTA}}},
         {'c', {{{12, 12}, wxColour(10, 200, 30)}}},
         {'v', {{{32, 12}, wxColour(1, 2, 3)}}},
