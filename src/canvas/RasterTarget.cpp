@@ -79,9 +79,11 @@ void RasterTarget::Fill(const wxRect& rect, const wxColour& colour, const wxRect
     const wxRect target = Reachable(area).Intersect(rect);
     if (target.IsEmpty())
         return;
-    const std::uint32_t pixel = Pixel(colour.Red(), colour.Green(), colour.Blue());
-    for (int y = target.y; y <= target.GetBottom(); ++y)
-        std::fill_n(Row(y) + target.x, target.width, pixel);
+    // One row pixel by pixel, the others copied from it, which the library does faster.
+    const std::uint32_t* first = Row(target.y) + target.x;
+    std::fill_n(Row(target.y) + target.x, target.width, Pixel(colour.Red(), colour.Green(), colour.Blue()));
+    for (int y = target.y + 1; y <= target.GetBottom(); ++y)
+        std::memcpy(Row(y) + target.x, first, target.width * sizeof(std::uint32_t));
     Written(target);
 }
 
