@@ -294,13 +294,18 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
     return true;
 }
 
-// libpng allocates whatever a chunk's length claims before reading it.
+// libpng allocates whatever a chunk's length claims before reading it. The
+// file is decoded as it is read, so that its bytes never sit in memory beside the image.
 bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);
-    std::vector<unsigned char> bytes;
-    return file.IsOpened() && HeaderCheck::PngIsSafe(file) && ReadWholeFile(path, bytes) &&
-           PngFile::Read(bytes.data(), bytes.size(), image, record);
+    if (!file.IsOpened() || !HeaderCheck::PngIsSafe(file) || file.Seek(0) != 0)
+        return false;
+    return PngFile::Read(
+        [&file](void* out, std::size_t length) {
+            return file.Read(out, length) == static_cast<ssize_t>(length);
+        },
+        image, record);
 }
 
 bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)

@@ -37,20 +37,13 @@ bool KeptThroughASave(const std::string& name)
     return std::find(std::begin(KEPT), std::end(KEPT), name) != std::end(KEPT) || (name[3] & 0x20) != 0;
 }
 
-struct Source
-{
-    const unsigned char* bytes;
-    std::size_t size;
-    std::size_t at;
-};
+using Source = std::function<bool(void*, std::size_t)>;
 
 void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
 {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->at)
+    const Source& source = *static_cast<const Source*>(png_get_io_ptr(png));
+    if (!source(out, length))
         png_error(png, "file ends early");
-    std::memcpy(out, source->bytes + source->at, length);
-    source->at += length;
 }
 
 void RecordPalette(png_structp png, png_infop info, FileRecord& record)
@@ -71,11 +64,11 @@ void RecordPalette(png_structp png, png_infop info, FileRecord& record)
 
 /// Reads up to the pixels, notes the stored form and palette (the expansion
 /// asked for next hides the palette's transparency), and asks for 8-bit RGB or RGBA rows.
-bool ReadHeader(png_structp png, png_infop info, Source* source, FileRecord* record)
+bool ReadHeader(png_structp png, png_infop info, const Source* source, FileRecord* record)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_read_fn(png, source, ReadFromSource);
+    png_set_read_fn(png, const_cast<Source*>(source), ReadFromSource);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
     png_set_chunk_malloc_max(png, PngFile::MAX_ANCILLARY_BYTES);
@@ -135,7 +128,7 @@ void SplitAlpha(wxImage& image, const unsigned char* rgba)
     }
 }
 
-bool Decode(png_structp png, png_infop info, Source& source, wxImage& image, FileRecord& record)
+bool Decode(png_structp png, png_infop info, const Source& source, wxImage& image, FileRecord& record)
 {
     if (!ReadHeader(png, info, &source, &record))
         return false;
@@ -423,14 +416,27 @@ bool Encode(png_structp png, png_infop info, Sink* sink, const Encoding& e)
 namespace PngFile
 {
 
-bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileRecord& record)
+bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, FileRecord& record)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    Source source{bytes, size, 0};
-    const bool read = info && Decode(png, info, source, image, record);
+    const bool decoded = info && Decode(png, info, read, image, record);
     png_destroy_read_struct(&png, &info, nullptr);
-    return read;
+    return decoded;
+}
+
+bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileRecord& record)
+{
+    std::size_t at = 0;
+    return Read(
+        [bytes, size, &at](void* out, std::size_t length) {
+            if (length > size - at)
+                return false;
+            std::memcpy(out, bytes + at, length);
+            at += length;
+            return true;
+        },
+        image, record);
 }
 
 bool Write(const wxImage& image, const FileRecord* record, const std::function<bool(const void*, std::size_t)>& write)

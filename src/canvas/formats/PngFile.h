@@ -19,6 +19,8 @@ constexpr std::size_t MAX_ANCILLARY_BYTES = 64u << 20;
 /// Decodes a whole PNG file into 8-bit RGB, with an alpha channel when the file
 /// has transparency, and fills record with its colour type, bit depth, palette
 /// and the ancillary chunks a save keeps. False for a file libpng refuses.
+/// read fills the buffer with the file's next bytes and says whether there were as many.
+bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, FileRecord& record);
 bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileRecord& record);
 
 /// Encodes the image, whose transparent cells are either an alpha of 0 or the
