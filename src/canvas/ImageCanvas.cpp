@@ -6,10 +6,7 @@
 #include "canvas/ViewGeometry.h"
 #include "canvas/formats/ImageFormats.h"
 
-#include <wx/dcclient.h>
 #include <wx/utils.h>
-
-#include <cairo.h>
 
 #include <algorithm>
 
@@ -32,6 +29,7 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
       m_secondaryColour(*wxLIGHT_GREY),
       m_pencilCursor(wxCURSOR_PENCIL),
       m_maskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE),
+      m_backBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT)),
       m_config(config),
       m_listener(listener)
 {
@@ -44,13 +42,12 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
     SetFont(GetFont());
     m_settings.LoadFromConfig(&m_config);
     GetClientSize(&m_settings.viewWidth, &m_settings.viewHeight);
-    ReplaceBackBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT));
+    Redraw();
 }
 
 ImageCanvas::~ImageCanvas()
 {
     m_settings.SaveToConfig(&m_config);
-    m_bufferDC.SelectObject(wxNullBitmap);
 }
 
 bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
@@ -109,52 +106,15 @@ void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
         Redraw();
 }
 
-// Only what can have changed is drawn and shown: the swatch row and the cells
-// as they were and as they are now. The rest of the window stays white; what
-// lies beyond it after a shrink is drawn when it grows again.
+// Only what can have changed is drawn and shown; what lies beyond the window
+// after a shrink is drawn when it grows again.
 void ImageCanvas::Redraw()
 {
     CanvasSettings shown = m_settings;
     GetClientSize(&shown.viewWidth, &shown.viewHeight);
-    const wxRect changing = ChangingArea(shown);
-    const wxRect damaged = wxRect(0, 0, shown.viewWidth, shown.viewHeight).Intersect(changing.Union(m_changing));
-    m_changing = changing;
-    if (damaged.IsEmpty())
-        return;
-    m_painter->SetClipping(damaged);
-    m_renderer.DrawView(*m_painter, m_edited.GetImage(), shown, CurrentSwatches());
-    m_painter->ResetClipping();
-    RefreshRect(damaged, false);
-}
-
-void ImageCanvas::RedrawAll()
-{
-    m_changing = wxRect(GetBackBufferSize());
-    Redraw();
-}
-
-// The swatch row reaches down to the cells' top or below its text, whichever
-// is lower; without an image the message can be anywhere.
-wxRect ImageCanvas::ChangingArea(const CanvasSettings& shown) const
-{
-    const wxImage& image = m_edited.GetImage();
-    if (!m_edited.HasImage())
-        return wxRect(0, 0, shown.viewWidth, shown.viewHeight);
-    const int rowBottom = std::max(shown.originY, ViewGeometry::SWATCH_TOP + std::max(ViewGeometry::SWATCH_SIZE, m_textHeight));
-    return wxRect(0, 0, shown.viewWidth, rowBottom)
-        .Union(ViewGeometry::CellsCover(image.GetWidth(), image.GetHeight(), shown));
-}
-
-void ImageCanvas::ReplaceBackBuffer(const wxSize& size)
-{
-    m_bufferDC.SelectObject(wxNullBitmap);
-    // A bitmap needs at least one pixel each way, even for a window squeezed flat.
-    m_backBuffer.reset(new wxBitmap(std::max(1, size.x), std::max(1, size.y)));
-    m_bufferDC.SelectObject(*m_backBuffer);
-    m_painter.reset(new Painter(&m_bufferDC));
-    m_painter->SetFixedFont();
-    m_textHeight = m_bufferDC.GetCharHeight();
-    RedrawAll();
+    const wxRect damaged = m_backBuffer.Draw(m_renderer, m_edited.GetImage(), shown, CurrentSwatches());
+    if (!damaged.IsEmpty())
+        RefreshRect(damaged, false);
 }
 
 void ImageCanvas::DrawView(wxDC& dc, const CanvasSettings& settings)
@@ -177,7 +137,7 @@ void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
 {
     if (!m_edited.PaintCell(x, y, colour))
         return;
-    const wxRect touched = m_renderer.DrawCell(*m_painter, m_edited.GetImage(), m_settings, x, y);
+    const wxRect touched = m_backBuffer.DrawCell(m_renderer, m_edited.GetImage(), m_settings, x, y);
     // Shown at the toolkit's next frame, with every cell painted since: the
     // window system delivers a drag's moves once a frame anyway.
     RefreshRect(touched, false);
@@ -266,18 +226,10 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
 
 // The back buffer goes to the window as it is, pixel for pixel, straight into
 // the toolkit's own cairo context of this paint: a device context would cost
-// more to make than the copy. The toolkit has already cut the paint to the
-// damaged region, so exposing a strip costs a strip.
+// more to make than the copy.
 void ImageCanvas::OnPaint(wxPaintEvent&)
 {
-    cairo_t* window = GTKPaintContext();
-    cairo_surface_t* buffer = cairo_get_target(static_cast<cairo_t*>(m_bufferDC.GetHandle()));
-    cairo_surface_flush(buffer);
-    cairo_save(window);
-    cairo_set_source_surface(window, buffer, 0, 0);
-    cairo_set_operator(window, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(window);
-    cairo_restore(window);
+    m_backBuffer.PaintOnto(GTKPaintContext());
 }
 
 void ImageCanvas::OnSize(wxSizeEvent& event)
@@ -286,8 +238,12 @@ void ImageCanvas::OnSize(wxSizeEvent& event)
     const bool grown = size.x > m_settings.viewWidth || size.y > m_settings.viewHeight;
     m_settings.viewWidth = size.x;
     m_settings.viewHeight = size.y;
-    if (m_backBuffer->GetWidth() < size.x || m_backBuffer->GetHeight() < size.y)
-        ReplaceBackBuffer(size);
+    const wxSize buffer = m_backBuffer.GetSize();
+    const bool outgrown = buffer.x < size.x || buffer.y < size.y;
+    if (outgrown)
+        m_backBuffer.Replace(size);
     else if (grown)
-        RedrawAll();
+        m_backBuffer.Invalidate();
+    if (outgrown || grown)
+        Redraw();
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "canvas/BackBuffer.h"
 #include "canvas/CanvasSettings.h"
 #include "canvas/EditedImage.h"
 #include "canvas/ViewRenderer.h"
 
-#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/window.h>
-
-#include <memory>
 
 class DocumentListener;
 class Painter;
@@ -53,16 +50,11 @@ public:
     void ChooseColour(wxColour& target);
 
     /// The back buffer only grows: a window that shrinks and grows again within it costs no new one.
-    wxSize GetBackBufferSize() const { return m_backBuffer->GetSize(); }
+    wxSize GetBackBufferSize() const { return m_backBuffer.GetSize(); }
     const wxColour& GetPrimaryColour() const { return m_primaryColour; }
     const wxColour& GetSecondaryColour() const { return m_secondaryColour; }
 
 private:
-    void ReplaceBackBuffer(const wxSize& size);
-    /// Redraws the whole window, whatever the buffer held.
-    void RedrawAll();
-    /// The part of the view that a redraw with these settings can change.
-    wxRect ChangingArea(const CanvasSettings& shown) const;
     Swatches CurrentSwatches() const;
     void PaintAt(const wxPoint& point, const wxColour& colour);
 
@@ -79,16 +71,8 @@ private:
     CanvasSettings m_settings;
     wxCursor m_pencilCursor;
     wxColour m_maskColour;
-    /// Holds the back buffer: everything is drawn there, and paint events copy
-    /// the damaged parts to the window, the one place the window is drawn on.
-    wxMemoryDC m_bufferDC;
-    std::unique_ptr<Painter> m_painter;
-    std::unique_ptr<wxBitmap> m_backBuffer;
+    BackBuffer m_backBuffer;
     ViewRenderer m_renderer;
-    /// What the last redraw could change; the next one draws it again.
-    wxRect m_changing;
-    /// The height of the status text's font, which can reach below the swatches.
-    int m_textHeight = 0;
     wxConfigBase& m_config;
     DocumentListener& m_listener;
 
