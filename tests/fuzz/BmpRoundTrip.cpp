@@ -1,6 +1,8 @@
 // Any BMP the program opens must come back from its save with the same pixels
 // and with what the save keeps of it: the colour table (as its first
 // entries), the colour space, the profile and the resolution.
+#include "InputFile.h"
+
 #include "canvas/formats/ImageFile.h"
 
 #include <wx/image.h>
@@ -13,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -43,18 +44,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxInitialize();
     wxLog::EnableLogging(false);
     wxImage::AddHandler(new wxBMPHandler);
-    s_in = "/dev/shm/pixwell-fuzz-in-" + std::to_string(getpid()) + ".bmp";
-    s_out = "/dev/shm/pixwell-fuzz-out-" + std::to_string(getpid()) + ".bmp";
+    s_in = ScratchPath("in-", ".bmp");
+    s_out = ScratchPath("out-", ".bmp");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FILE* file = std::fopen(s_in.c_str(), "wb");
-    if (!file)
+    if (!WriteInput(s_in, data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
     wxImage image;
     FileRecord record;
     if (ImageFile::Read(image, wxString::FromUTF8(s_in), wxBITMAP_TYPE_BMP, &record))

@@ -72,6 +72,14 @@ class BmpFileTest : public testing::Test
 protected:
     BmpFileTest() { ImageFormats::RegisterImageHandlers(); }
 
+    /// The bytes as a file of that name in the folder; its path.
+    wxString Written(const Bytes& bmp, const char* name)
+    {
+        const wxString path = dir.Path(name);
+        wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+        return path;
+    }
+
     wxInitializer m_toolkit;
     TempDir dir;
 };
@@ -95,8 +103,7 @@ TEST_F(BmpFileTest, APaletteBmpKeepsItsTable)
         SCOPED_TRACE(testing::Message() << c.depth << (c.paintNew ? " painted" : ""));
         const auto used = c.depth == 1 ? std::vector<std::array<unsigned char, 3>>(table.begin(), table.begin() + 2) : table;
         const Bytes bmp = PaletteBmp(c.depth, used, {{1, 0, 1}, {0, 1, 0}});
-        const wxString path = dir.Path("in.bmp");
-        wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+        const wxString path = Written(bmp, "in.bmp");
         wxImage image;
         FileRecord record;
         ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
@@ -118,9 +125,7 @@ TEST_F(BmpFileTest, APaletteBmpKeepsItsTable)
 // Past 256 colours, or for an image from no file, a BMP is 24 bits a pixel.
 TEST_F(BmpFileTest, OtherwiseABmpIsTruecolour)
 {
-    const wxString path = dir.Path("in.bmp");
-    const Bytes bmp = PaletteBmp(8, {{1, 1, 1}}, {{0}});
-    wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+    const wxString path = Written(PaletteBmp(8, {{1, 1, 1}}, {{0}}), "in.bmp");
     wxImage image;
     FileRecord record;
     ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
@@ -159,8 +164,7 @@ TEST_F(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
     bmp.insert(bmp.end(), {10, 20, 30, 40, 50, 60, 0, 0});
     bmp.insert(bmp.end(), profile.begin(), profile.end());
     Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
-    const wxString path = dir.Path("v5.bmp");
-    wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+    const wxString path = Written(bmp, "v5.bmp");
 
     wxImage image;
     FileRecord record;
