@@ -54,9 +54,9 @@ wxRect BackBuffer::Draw(ViewRenderer& renderer, const wxImage& image, const Canv
 // is lower; without an image the message can be anywhere.
 wxRect BackBuffer::ChangingArea(const wxImage& image, const CanvasSettings& view) const
 {
-    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
-        return wxRect(0, 0, view.viewWidth, view.viewHeight);
     using namespace ViewGeometry;
+    if (!HasCells(image))
+        return wxRect(0, 0, view.viewWidth, view.viewHeight);
     const int rowBottom = std::max(view.originY, SWATCH_TOP + std::max(SWATCH_SIZE, m_textHeight));
     return wxRect(0, 0, view.viewWidth, rowBottom).Union(CellsCover(image.GetWidth(), image.GetHeight(), view));
 }

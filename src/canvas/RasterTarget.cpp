@@ -96,7 +96,7 @@ void RasterTarget::DrawCells(const wxImage& image, const CanvasSettings& setting
     if (target.IsEmpty())
         return;
     const int ps = settings.pixelSize;
-    const bool grid = settings.showGrid && ps >= ViewGeometry::MIN_GRID_PIXEL_SIZE;
+    const bool grid = ViewGeometry::ShowsGrid(settings);
     std::vector<std::uint32_t> row(target.width);
     int rowMadeFor = -1;
     for (int y = target.y; y <= target.GetBottom(); ++y)
@@ -123,7 +123,7 @@ void RasterTarget::MakeCellRow(const wxImage& image, const CanvasSettings& setti
                                const wxRect& target, std::uint32_t* row)
 {
     const int ps = settings.pixelSize;
-    const bool grid = settings.showGrid && ps >= ViewGeometry::MIN_GRID_PIXEL_SIZE;
+    const bool grid = ViewGeometry::ShowsGrid(settings);
     const int width = image.GetWidth();
     const unsigned char* pixel = image.GetData() + static_cast<size_t>(imageRow) * width * 3;
     const int fromLeft = target.x - settings.originX;

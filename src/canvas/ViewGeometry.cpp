@@ -32,7 +32,7 @@ wxRect CellRect(int column, int row, const CanvasSettings& settings)
 wxRect CellsCover(int width, int height, const CanvasSettings& settings)
 {
     const int ps = settings.pixelSize;
-    const int frame = settings.showGrid && ps >= MIN_GRID_PIXEL_SIZE ? 1 : 0;
+    const int frame = ShowsGrid(settings) ? 1 : 0;
     return wxRect(settings.originX, settings.originY, width * ps + frame, height * ps + frame);
 }
 

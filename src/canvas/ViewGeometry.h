@@ -3,6 +3,7 @@
 #include "canvas/CanvasSettings.h"
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 /// Where the view puts things, and its cell arithmetic: pure functions of the settings.
 namespace ViewGeometry
@@ -20,6 +21,18 @@ constexpr int NO_IMAGE_TEXT_X = 10;
 constexpr int NO_IMAGE_TEXT_Y = 10;
 /// Grid lines are drawn from this cell size up: on smaller cells they would hide the image.
 constexpr int MIN_GRID_PIXEL_SIZE = 3;
+
+/// Whether the view draws the grid: asked for, and cells large enough.
+inline bool ShowsGrid(const CanvasSettings& settings)
+{
+    return settings.showGrid && settings.pixelSize >= MIN_GRID_PIXEL_SIZE;
+}
+
+/// Whether the image has any cells to show; an empty one shows a message instead.
+inline bool HasCells(const wxImage& image)
+{
+    return image.IsOk() && image.GetWidth() > 0 && image.GetHeight() > 0;
+}
 /// The back buffer before the window has its first size.
 constexpr int FIRST_BUFFER_WIDTH = 300;
 constexpr int FIRST_BUFFER_HEIGHT = 400;

@@ -11,15 +11,6 @@
 
 using namespace ViewGeometry;
 
-namespace {
-
-bool HasCells(const wxImage& image)
-{
-    return image.IsOk() && image.GetWidth() > 0 && image.GetHeight() > 0;
-}
-
-} // namespace
-
 void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const CanvasSettings& settings,
                             const Swatches& swatches)
 {
@@ -140,7 +131,7 @@ void ViewRenderer::DrawCells(Painter& painter, const wxImage& image, const Canva
 void ViewRenderer::DrawGrid(Painter& painter, const wxImage& image, const CanvasSettings& settings) const
 {
     const int ps = settings.pixelSize;
-    if (!settings.showGrid || ps < MIN_GRID_PIXEL_SIZE || !HasCells(image))
+    if (!ShowsGrid(settings) || !HasCells(image))
         return;
     const int ox = settings.originX;
     const int oy = settings.originY;
