@@ -2,7 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/SettingsStore.h"
-#include "app/SettingsText.h"
+#include "app/SettingsRepair.h"
 #include "canvas/formats/ImageFormats.h"
 
 #include <wx/cmndata.h>

@@ -2,6 +2,8 @@
 
 #include "canvas/formats/AtomicFile.h"
 
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <fstream>
@@ -30,5 +32,11 @@ bool SettingsStore::Flush(bool)
     std::ifstream in(m_path, std::ios::binary);
     if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text)
         return true;
-    return AtomicFile::Replace(m_path, text);
+    if (AtomicFile::Replace(m_path, text))
+        return true;
+    // Saving cleared the toolkit's dirty flag, but what is unwritten stays
+    // unwritten: the next flush compares with the file again and retries. The
+    // failure is told as the toolkit's own writer tells it, in a box the user sees.
+    wxLogError(_("Failed to update user configuration file."));
+    return false;
 }

@@ -15,7 +15,8 @@ public:
     SettingsStore();
     ~SettingsStore() override;
 
-    /// Writes the settings when they differ from what the file holds.
+    /// Writes the settings when they differ from what the file holds; a
+    /// failed write is logged as an error and leaves the old file.
     bool Flush(bool currentOnly = false) override;
 
 private:

@@ -10,6 +10,9 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 /// A small picture with every kind of pixel: many colours, black, white, the
 /// transparent (255, 0, 255) and a near-magenta that must stay opaque.
 wxImage EveryKindOfPixel();
@@ -46,3 +49,26 @@ private:
 
 /// Makes nobody the owner of the file or folder (when the tests run as root).
 void GiveToNobody(const wxString& path);
+
+/// Limits the size of files this process may write, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved;
+    sighandler_t m_handler;
+};

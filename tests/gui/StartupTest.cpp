@@ -1,6 +1,8 @@
+#include "Fixtures.h"
 #include "Session.h"
 
 #include "app/EditorApp.h"
+#include "app/SettingsStore.h"
 #include "canvas/ImageCanvas.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,8 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,21 +226,34 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
 {
     // What the program does not own, such as another group, stays in the file.
     const std::string junk = std::string("\x01\xff\xfe") + '\0' + "garbage\x80\n";
+    std::string repeatedKey;
+    for (int i = 0; i < 1600; ++i)
+        repeatedKey += "psz=" + std::to_string(i % 9 + 1) + "\n";
+    std::string repeatedGroup = "psz=10\n";
+    for (int i = 0; i < 10000; ++i)
+        repeatedGroup += "[g]\nk=" + std::to_string(i) + "\n";
+    const std::string hugeLine = "RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n";
+    // A file far larger than the program writes is kept aside whole, and the
+    // start takes its short lines before any group.
     const struct
     {
         std::string stored;
         int pixelSize;
         const char* otherFoo;
+        bool keptAside;
     } cases[] = {
-        {"=\npsz=12\n", 12, ""},
-        {" = 3\npsz=13\n[\n", 13, ""},
-        {junk + "psz=14\n" + junk, 14, ""},
-        {"psz 5\npsz=15\n[grp\n]\n", 15, ""},
-        {"psz=4\npsz=16\n", 16, ""},
-        {"RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n", 17, ""},
-        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, ""},
-        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "bar"},
-        {"psz=20\n[Other]\nfoo=bar\n", 20, "bar"},
+        {"=\npsz=12\n", 12, "", false},
+        {" = 3\npsz=13\n[\n", 13, "", false},
+        {junk + "psz=14\n" + junk, 14, "", false},
+        {"psz 5\npsz=15\n[grp\n]\n", 15, "", false},
+        {"psz=4\npsz=16\n", 16, "", false},
+        {hugeLine, 17, "", true},
+        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, "", false},
+        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "bar", false},
+        {"psz=20\n[Other]\nfoo=bar\n", 20, "bar", false},
+        {repeatedKey, 7, "", false},
+        {repeatedGroup, 10, "", false},
+        {"psz=11\n[Other]\nfoo=bar\n" + hugeLine, 11, "", true},
     };
     for (const auto& c : cases)
     {
@@ -257,6 +274,55 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
         EXPECT_EQ(written.ReadLong("psz", 0), c.pixelSize);
         EXPECT_EQ(written.Read("Other/foo", ""), c.otherFoo);
         EXPECT_EQ(log.count, 0) << "messages the store logged, at start or reading the file written";
+        const wxString aside = ConfigPath() + ".damaged";
+        EXPECT_EQ(wxFileExists(aside), c.keptAside);
+        if (c.keptAside)
+        {
+            EXPECT_EQ(wxFileName::GetSize(aside), c.stored.size());
+            wxRemoveFile(aside);
+        }
+    }
+}
+
+// A settings write that fails, to a file the user may not write to or on a
+// full disk, is reported as the toolkit reports its own and leaves the old
+// file; the next write that can succeed does.
+TEST_F(StartupTest, AFailedSettingsWriteIsReportedAndKeepsTheOldFile)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(SettingsStore&)> flushFailing;
+    } cases[] = {
+        {"read-only",
+         [](SettingsStore& store) {
+             AsNobody nobody;
+             ASSERT_TRUE(nobody.Active()) << "cannot drop to the user nobody";
+             EXPECT_FALSE(store.Flush());
+         }},
+        {"full disk",
+         [](SettingsStore& store) {
+             FileSizeLimit fullDisk(3);
+             EXPECT_FALSE(store.Flush());
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            wxFile out(ConfigPath(), wxFile::write);
+            out.Write(wxString("psz=7\n"));
+        }
+        SettingsStore store;
+        store.Write("psz", 9L);
+        {
+            CountingLog log;
+            c.flushFailing(store);
+            EXPECT_EQ(log.count, 1);
+        }
+        EXPECT_EQ(ReadBytes(ConfigPath()), "psz=7\n");
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(wxFileConfig("", "", ConfigPath()).ReadLong("psz", 0), 9);
     }
 }
 

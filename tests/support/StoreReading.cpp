@@ -3,6 +3,7 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace {
 
@@ -45,6 +46,10 @@ StoreReading ReadWithTheStore(const std::string& text, const wxString& folder)
             if (!key.empty())
                 reading.rootKeys[key.Lower()] = store.Read(key, wxString());
         }
+        wxMemoryOutputStream out;
+        store.Save(out);
+        reading.written.resize(out.GetSize());
+        out.CopyTo(reading.written.data(), reading.written.size());
     }
     wxSetAssertHandler(previousHandler);
     delete wxLog::SetActiveTarget(previousLog);

@@ -14,6 +14,8 @@ struct StoreReading
     /// Every key at the root, in lower case as the store compares them, with
     /// the value the store reads for it; a key without a name cannot be asked for.
     std::map<wxString, wxString> rootKeys;
+    /// What the store writes of the file, as it would at the program's exit.
+    std::string written;
 };
 
 /// Writes text to a file in folder and reads it the way the program's store

@@ -1,4 +1,4 @@
-#include "app/SettingsText.h"
+#include "app/SettingsRepair.h"
 #include "support/StoreReading.h"
 #include "support/TempDir.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 /// The program runs in the user's locale, where the store's parser counts
 /// more characters as spaces than in "C".
-class SettingsTextTest : public testing::Test
+class SettingsRepairTest : public testing::Test
 {
 protected:
     void SetUp() override { m_locale = std::setlocale(LC_ALL, nullptr), std::setlocale(LC_ALL, "C.UTF-8"); }
@@ -25,11 +25,12 @@ protected:
 
 } // namespace
 
-// The store reads the repaired text without a word, and every key it read from
-// the stored one (when that did not assert) reads the same; only the lines it
-// complains about are said again as the store writes them, or else gone; the
-// rest stay byte for byte.
-TEST_F(SettingsTextTest, OnlyWhatTheStoreComplainsAboutGoes)
+// The store reads the repaired text without a word, every key it read from the
+// stored one (when that did not assert) reads the same, and so does what the
+// store writes of it; only the lines it complains about, or cannot write back,
+// are said again as the store writes them, or else gone; a group given twice
+// keeps its keys; the rest stay byte for byte.
+TEST_F(SettingsRepairTest, OnlyWhatTheStoreComplainsAboutGoes)
 {
     using namespace std::string_literals;
     const struct
@@ -60,6 +61,10 @@ TEST_F(SettingsTextTest, OnlyWhatTheStoreComplainsAboutGoes)
         {"a=x\\\nb=\"x\"y\npsz=12\n", "a=x\nb=xy\npsz=12\n"},
         {"[a] x\nk=1\n[b\n", "[a]\nk=1\n"},
         {"\x01\xff\xfe\0junk\x80\npsz=12\n"s, "psz=12\n"},
+        {"a=x\0y\nb=2\n"s, "a=x\nb=2\n"},
+        {"# a\0b\nb=2\n"s, "b=2\n"},
+        {"[a]\nk=1\n[b]\nj=1\n[A]\nk=2\nm=3\n", "[a]\nk=2\nm=3\n[b]\nj=1\n"},
+        {"[a]\n[..]\nk=1\n", "[a]\n[]\nk=1\n"},
     };
     for (const auto& c : cases)
     {
@@ -73,5 +78,27 @@ TEST_F(SettingsTextTest, OnlyWhatTheStoreComplainsAboutGoes)
         {
             EXPECT_EQ(after.rootKeys, before.rootKeys);
         }
+        EXPECT_EQ(ReadWithTheStore(after.written, m_dir.Path("")).rootKeys, after.rootKeys);
     }
+}
+
+// A key given on every line, as a damaged file can repeat it: the repair reads
+// each line a bounded number of times, so its work grows with the file, never
+// faster, and the last value stays.
+TEST_F(SettingsRepairTest, WorkGrowsWithTheFileAlone)
+{
+    const auto repeated = [](int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += "psz=" + std::to_string(i % 19 + 1) + "\n";
+        return text;
+    };
+    SettingsRepairWork work1600;
+    EXPECT_EQ(SaneSettingsText(repeated(1600), &work1600), "psz=4\n");
+    EXPECT_LE(work1600.readings, 3u * 1600 + 10);
+    EXPECT_LE(work1600.bytes, 80u * repeated(1600).size());
+    SettingsRepairWork work3200;
+    SaneSettingsText(repeated(3200), &work3200);
+    EXPECT_LE(work3200.readings, 2 * work1600.readings + 10);
+    EXPECT_LE(work3200.bytes, 2 * work1600.bytes + 1000);
 }
