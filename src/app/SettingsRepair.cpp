@@ -295,24 +295,37 @@ std::string Mended(StoreJudge& judge, const std::string& line, const Reading& re
                                                                                                   : std::string();
 }
 
-/// Each line as it can stay: itself, said again, or gone; with what the store reads of it.
+/// The line as it can stay: itself, said again, or empty for gone; with what
+/// the store reads of it.
+Line SoundLine(StoreJudge& judge, const std::string& given)
+{
+    Line line;
+    line.text = given;
+    line.reading = ReadLine(judge, given);
+    if (!judge.Sound(line.reading))
+    {
+        line.text = Mended(judge, given, line.reading);
+        if (line.text.empty())
+            return line;
+        line.reading = ReadLine(judge, line.text);
+    }
+    line.header = OpensGroup(judge, line.text, line.reading, line.group);
+    return line;
+}
+
+/// Each line as it can stay: itself, said again, or gone; with what the store
+/// reads of it. A damaged file tends to repeat its lines, and each is judged once.
 std::vector<Line> SoundLines(StoreJudge& judge, const std::string& text)
 {
     std::vector<Line> lines;
+    std::map<std::string, Line> judged;
     for (const std::string& given : SplitLines(text))
     {
-        Line line;
-        line.text = given;
-        line.reading = ReadLine(judge, given);
-        if (!judge.Sound(line.reading))
-        {
-            line.text = Mended(judge, given, line.reading);
-            if (line.text.empty())
-                continue;
-            line.reading = ReadLine(judge, line.text);
-        }
-        line.header = OpensGroup(judge, line.text, line.reading, line.group);
-        lines.push_back(std::move(line));
+        auto known = judged.find(given);
+        if (known == judged.end())
+            known = judged.emplace(given, SoundLine(judge, given)).first;
+        if (!known->second.text.empty())
+            lines.push_back(known->second);
     }
     return lines;
 }
