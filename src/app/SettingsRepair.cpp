@@ -57,6 +57,8 @@ struct Reading
     wxString probeGroup;
     /// Every key of every group with its value: what the text holds.
     wxString held;
+    /// The value read for each group and key, both in lower case as the store compares them.
+    std::map<std::pair<wxString, wxString>, wxString> values;
     /// What the store writes of the text.
     std::string written;
     /// Whether that is the text itself, which then reads the same again.
@@ -84,6 +86,7 @@ void ListKeys(wxFileConfig& store, const wxString& probe, Reading& reading)
         // A name with "/" in it cannot be asked for: the store takes it for a path.
         const wxString value = name.Contains("/") ? wxString() : store.Read(name, wxString());
         reading.held << path << '/' << name << '=' << value << '\n';
+        reading.values[{path.Lower(), name.Lower()}] = value;
         if (!probe.empty() && name == probe)
             reading.probeGroup = path;
         else if (path.empty() && reading.firstKey.empty())
@@ -367,10 +370,13 @@ std::vector<Section> OneHeaderPerGroup(std::vector<Line>& lines)
     return sections;
 }
 
-/// Of the lines that give one key of one group, when the store complains
-/// about them together: keeps the last that gives the value the store reads
-/// of them all, and drops the others.
-void KeepOneOfEachKey(StoreJudge& judge, const std::vector<Section>& sections)
+/// Of the lines that give one key of one group, keeps the last that gives the
+/// value the store read from the whole stored text, and drops the others. Of
+/// two entries of one name (a "!" line makes a second one) the store reads
+/// either, by where the group's other keys put them, so only one may stay. A
+/// key the stored text did not give (a line said again) keeps the value the
+/// store reads of its lines together, and all of them when they read cleanly.
+void KeepOneOfEachKey(StoreJudge& judge, const std::vector<Section>& sections, const Reading& stored)
 {
     std::map<std::pair<wxString, wxString>, std::vector<Line*>> keys;
     for (const Section& section : sections)
@@ -386,15 +392,21 @@ void KeepOneOfEachKey(StoreJudge& judge, const std::vector<Section>& sections)
         const std::vector<Line*>& given = key.second;
         if (given.size() < 2)
             continue;
-        std::string together;
-        for (const Line* line : given)
-            together += WithEnd(line->text);
-        const Reading reading = judge.Read(together);
-        if (reading.clean)
-            continue;
+        const auto read = stored.values.find(key.first);
+        wxString value = read == stored.values.end() ? wxString() : read->second;
+        if (read == stored.values.end())
+        {
+            std::string together;
+            for (const Line* line : given)
+                together += WithEnd(line->text);
+            const Reading reading = judge.Read(together);
+            if (reading.clean)
+                continue;
+            value = reading.value;
+        }
         for (auto kept = given.rbegin(); kept != given.rend(); ++kept)
         {
-            if ((*kept)->reading.value != reading.value)
+            if ((*kept)->reading.value != value)
                 continue;
             for (Line* line : given)
                 line->dropped = line != *kept;
@@ -479,14 +491,15 @@ std::string SaneSettingsText(const std::string& text, SettingsRepairWork* work)
 {
     SettingsRepairWork unused;
     StoreJudge judge(work ? *work : unused);
-    if (judge.Sound(judge.Read(text)))
+    const Reading stored = judge.Read(text);
+    if (judge.Sound(stored))
         return text;
     // Lines that are not sound on their own are mended or go first, a reading
     // or two each; then each group and each key given more than once is
     // decided in one reading.
     std::vector<Line> lines = SoundLines(judge, AsTheStoreWritesIt(text));
     const std::vector<Section> sections = OneHeaderPerGroup(lines);
-    KeepOneOfEachKey(judge, sections);
+    KeepOneOfEachKey(judge, sections, stored);
     std::vector<std::string> kept;
     for (const Section& section : sections)
     {

@@ -65,6 +65,7 @@ TEST_F(SettingsRepairTest, OnlyWhatTheStoreComplainsAboutGoes)
         {"# a\0b\nb=2\n"s, "b=2\n"},
         {"[a]\nk=1\n[b]\nj=1\n[A]\nk=2\nm=3\n", "[a]\nk=2\nm=3\n[b]\nj=1\n"},
         {"[a]\n[..]\nk=1\n", "[a]\n[]\nk=1\n"},
+        {"foo=\n!foo=\xed\nc=\nfoo=", "!foo=\xc3\xad\nc=\n"},
     };
     for (const auto& c : cases)
     {
