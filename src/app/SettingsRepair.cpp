@@ -253,7 +253,8 @@ std::string StoreValue(const wxString& value)
     return text.substr(2, text.find_first_of("\r\n") - 2);
 }
 
-/// A group's header as the store itself writes it; the root's is "[]".
+/// A group's header as the store itself writes it; the root's is "[]". The
+/// store writes a header for each group on the way to it, its own last.
 std::string StoreHeader(const wxString& group)
 {
     if (group.empty())
@@ -262,8 +263,9 @@ std::string StoreHeader(const wxString& group)
     wxFileConfig store(nothing);
     store.SetPath(group);
     store.Write("v", wxString());
-    const std::string text = Written(store);
-    return text.substr(0, text.find_first_of("\r\n"));
+    const std::vector<std::string> lines = SplitLines(Written(store));
+    const std::string& header = lines[lines.size() - 2];
+    return header.substr(0, header.find_first_of("\r\n"));
 }
 
 /// A line the store cannot take as it stands, said so that it can: a key with
