@@ -214,3 +214,14 @@ TEST(PngFileTest, AnImageFromNoFileIsTruecolour)
     ASSERT_TRUE(PngFile::Write(image, nullptr, collect));
     EXPECT_EQ(Form(out), std::make_pair(6, 8));
 }
+
+// A chunk past the cap is refused, never skipped: a file opened without it
+// would lose it at the next save.
+TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)
+{
+    Chunk text{"tEXt", Bytes(PngFile::MAX_ANCILLARY_BYTES + 1, 'a')};
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {std::move(text)});
+    wxImage image;
+    FileRecord record;
+    EXPECT_FALSE(PngFile::Read(png.data(), png.size(), image, record));
+}

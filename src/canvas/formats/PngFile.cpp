@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,6 +24,21 @@ void Fail(png_structp png, png_const_charp)
 
 void Ignore(png_structp, png_const_charp)
 {
+}
+
+// libpng allocates what a chunk's length claims before reading it. Its own
+// limit would skip a chunk past the cap with a mere warning and open the file
+// without it; failing the allocation here fails the read instead.
+png_voidp Allocate(png_structp png, png_alloc_size_t size)
+{
+    if (size > PngFile::MAX_ANCILLARY_BYTES)
+        png_error(png, "chunk over the cap");
+    return std::malloc(size);
+}
+
+void Release(png_structp, png_voidp memory)
+{
+    std::free(memory);
 }
 
 // Every ancillary chunk libpng knows, except tRNS which the decoding needs, is
@@ -71,7 +87,8 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, FileRecor
     png_set_read_fn(png, const_cast<Source*>(source), ReadFromSource);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
-    png_set_chunk_malloc_max(png, PngFile::MAX_ANCILLARY_BYTES);
+    // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
+    png_set_chunk_malloc_max(png, 0);
     // libpng keeps a thousand chunks and drops the rest unsaid; files carry
     // a few, so this bound only stops a file of nothing but chunk headers.
     png_set_chunk_cache_max(png, 100000);
@@ -418,7 +435,7 @@ namespace PngFile
 
 bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, FileRecord& record)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool decoded = info && Decode(png, info, read, image, record);
     png_destroy_read_struct(&png, &info, nullptr);
