@@ -563,6 +563,8 @@ TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
     // Files too large to keep with the sources are made here.
     hostile.push_back(dir.Path("chunk-over-the-cap.png"));
     WriteSparsePng(hostile.back(), {{"tEXt", 65u << 20}});
+    hostile.push_back(dir.Path("chunks-over-the-cap.png"));
+    WriteSparsePng(hostile.back(), {{"tEXt", 40u << 20}, {"tEXt", 40u << 20}});
     for (const wxString& path : hostile)
     {
         SCOPED_TRACE(path.utf8_string());

@@ -1,5 +1,7 @@
 #include "canvas/formats/HeaderCheck.h"
+#include "canvas/formats/PngFile.h"
 
+#include "support/SparsePng.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,33 @@ TEST(HeaderCheckTest, EveryChunkWithALengthIsMeasured)
         const Bytes png = Png(c.side, c.last, c.cut);
         const wxString path = dir.Path("case.png");
         wxFFile(path, "wb").Write(png.data(), png.size());
+        EXPECT_EQ(Passes(path), c.passes);
+    }
+}
+
+// The ancillary chunks may hold no more than the cap together, as their
+// lengths say, before any decoder reads them; the pixels' chunks are not counted.
+TEST(HeaderCheckTest, AncillaryChunksAreCountedAgainstTheCap)
+{
+    TempDir dir;
+    const std::uint32_t cap = PngFile::MAX_ANCILLARY_BYTES;
+    const struct
+    {
+        std::vector<std::pair<std::string, std::uint32_t>> chunks;
+        bool passes;
+    } cases[] = {
+        {{{"tEXt", cap}}, true},
+        {{{"tEXt", cap + 1}}, false},
+        {{{"tEXt", 40u << 20}, {"tEXt", 40u << 20}}, false},
+        {{{"zTXt", cap / 2}, {"prVt", cap / 2}}, true},
+        {{{"zTXt", cap / 2}, {"prVt", cap / 2}, {"gAMA", 1}}, false},
+        {{{"tEXt", cap}, {"IDAT", cap}}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.chunks.size() << " chunks, the first of " << c.chunks[0].second);
+        const wxString path = dir.Path("case.png");
+        WriteSparsePng(path, c.chunks);
         EXPECT_EQ(Passes(path), c.passes);
     }
 }

@@ -1,6 +1,7 @@
 #include "canvas/formats/HeaderCheck.h"
 
 #include "canvas/formats/BmpLayout.h"
+#include "canvas/formats/PngFile.h"
 
 #include <wx/file.h>
 
@@ -192,8 +193,10 @@ bool PngIsSafe(wxFile& file)
     if (file.Seek(0) != 0 || file.Read(bytes, 8) != 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes))
         return false;
     wxFileOffset at = 8;
+    wxFileOffset ancillary = 0;
     // Every chunk whose length is there to read is measured, the last one too:
-    // the decoder allocates what a length claims before it finds the file short.
+    // the decoder allocates what a length claims before it finds the file short,
+    // and holds every ancillary chunk until the file is read.
     while (at + 8 <= size)
     {
         if (file.Seek(at) != at || file.Read(bytes, 16) < 8)
@@ -201,6 +204,10 @@ bool PngIsSafe(wxFile& file)
         const wxFileOffset length = BigEndian32(bytes);
         // Length, type, data and checksum must all lie within the file.
         if (length > size - at - 12)
+            return false;
+        // A lower-case first letter marks a chunk the pixels do not need.
+        ancillary += (bytes[4] & 0x20) != 0 ? length : 0;
+        if (ancillary > static_cast<wxFileOffset>(PngFile::MAX_ANCILLARY_BYTES))
             return false;
         const bool header = std::equal(bytes + 4, bytes + 8, "IHDR");
         if (header && (length < 8 || !SaneSize(BigEndian32(bytes + 8), BigEndian32(bytes + 12))))
