@@ -225,3 +225,28 @@ TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)
     FileRecord record;
     EXPECT_FALSE(PngFile::Read(png.data(), png.size(), image, record));
 }
+
+// An unknown critical chunk (upper-case first letter, whatever its copy bit)
+// may change what the pixels mean: the file is refused, as the format asks of
+// a decoder. An unknown ancillary chunk opens and is kept by its copy bit.
+TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        bool opens;
+        bool kept;
+    } cases[] = {{"ABCD", false, false}, {"ABCd", false, false}, {"aBCD", true, false}, {"aBCd", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {{c.name, Text("xyz")}});
+        wxImage image;
+        FileRecord record;
+        ASSERT_EQ(PngFile::Read(png.data(), png.size(), image, record), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(ChunksOf(Saved(image, record)).size(), c.kept ? 1u : 0u);
+        }
+    }
+}

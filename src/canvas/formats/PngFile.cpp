@@ -85,7 +85,9 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, FileRecor
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, const_cast<Source*>(source), ReadFromSource);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    // Unknown ancillary chunks are kept; an unknown critical one fails the
+    // read, since the pixels may not mean without it what they seem to.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
     // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
     png_set_chunk_malloc_max(png, 0);
