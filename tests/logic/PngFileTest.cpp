@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -249,4 +250,32 @@ TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
             EXPECT_EQ(ChunksOf(Saved(image, record)).size(), c.kept ? 1u : 0u);
         }
     }
+}
+
+// However many chunks a file has, each comes back in its place and order,
+// none dropped past a count; each also counts against the cap with what
+// holding it costs, so that countless empty chunks are refused as a large one is.
+TEST(PngFileTest, ManySmallChunksAreAllKeptAndCountlessOnesRefused)
+{
+    std::vector<Chunk> before;
+    std::vector<Chunk> after;
+    for (int i = 0; i < 100001; ++i)
+        (i % 3 == 0 ? after : before).push_back({"tEXt", Text(("note " + std::to_string(i)).c_str())});
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, before, after);
+    wxImage image;
+    FileRecord record;
+    ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
+    ASSERT_EQ(record.pngChunks.size(), before.size() + after.size());
+    for (std::size_t i = 0; i < record.pngChunks.size(); ++i)
+        ASSERT_EQ(record.pngChunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
+    std::vector<Chunk> expected = before;
+    expected.insert(expected.end(), after.begin(), after.end());
+    const std::vector<Chunk> saved = ChunksOf(Saved(image, record));
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(saved[i].data, expected[i].data) << i;
+
+    const std::vector<Chunk> empty(PngFile::MAX_ANCILLARY_BYTES / PngFile::CHUNK_COST + 1, Chunk{"tEXt", {}});
+    const Bytes countless = MakePng(2, 8, 1, {{1, 2, 3}}, empty);
+    EXPECT_FALSE(PngFile::Read(countless.data(), countless.size(), image, record));
 }
