@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -213,4 +214,68 @@ TEST(PngFileTest, AnImageFromNoFileIsTruecolour)
     image.SetRGB(1, 0, 255, 0, 255);
     ASSERT_TRUE(PngFile::Write(image, nullptr, collect));
     EXPECT_EQ(Form(out), std::make_pair(6, 8));
+}
+
+// A chunk past the cap is refused, never skipped: a file opened without it
+// would lose it at the next save.
+TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)
+{
+    Chunk text{"tEXt", Bytes(PngFile::MAX_ANCILLARY_BYTES + 1, 'a')};
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {std::move(text)});
+    wxImage image;
+    FileRecord record;
+    EXPECT_FALSE(PngFile::Read(png.data(), png.size(), image, record));
+}
+
+// An unknown critical chunk (upper-case first letter, whatever its copy bit)
+// may change what the pixels mean: the file is refused, as the format asks of
+// a decoder. An unknown ancillary chunk opens and is kept by its copy bit.
+TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        bool opens;
+        bool kept;
+    } cases[] = {{"ABCD", false, false}, {"ABCd", false, false}, {"aBCD", true, false}, {"aBCd", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {{c.name, Text("xyz")}});
+        wxImage image;
+        FileRecord record;
+        ASSERT_EQ(PngFile::Read(png.data(), png.size(), image, record), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(ChunksOf(Saved(image, record)).size(), c.kept ? 1u : 0u);
+        }
+    }
+}
+
+// However many chunks a file has, each comes back in its place and order,
+// none dropped past a count; each also counts against the cap with what
+// holding it costs, so that countless empty chunks are refused as a large one is.
+TEST(PngFileTest, ManySmallChunksAreAllKeptAndCountlessOnesRefused)
+{
+    std::vector<Chunk> before;
+    std::vector<Chunk> after;
+    for (int i = 0; i < 100001; ++i)
+        (i % 3 == 0 ? after : before).push_back({"tEXt", Text(("note " + std::to_string(i)).c_str())});
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, before, after);
+    wxImage image;
+    FileRecord record;
+    ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
+    ASSERT_EQ(record.pngChunks.size(), before.size() + after.size());
+    for (std::size_t i = 0; i < record.pngChunks.size(); ++i)
+        ASSERT_EQ(record.pngChunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
+    std::vector<Chunk> expected = before;
+    expected.insert(expected.end(), after.begin(), after.end());
+    const std::vector<Chunk> saved = ChunksOf(Saved(image, record));
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(saved[i].data, expected[i].data) << i;
+
+    const std::vector<Chunk> empty(PngFile::MAX_ANCILLARY_BYTES / PngFile::CHUNK_COST + 1, Chunk{"tEXt", {}});
+    const Bytes countless = MakePng(2, 8, 1, {{1, 2, 3}}, empty);
+    EXPECT_FALSE(PngFile::Read(countless.data(), countless.size(), image, record));
 }

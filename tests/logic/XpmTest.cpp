@@ -1,6 +1,7 @@
 #include "canvas/formats/XpmFileHandler.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST(XpmTest, HotspotExtensionsAndSymbolicNamesSurviveASave)
     ASSERT_TRUE(ReadXpm(text, image, &extras));
     EXPECT_TRUE(extras.hasHotspot);
     EXPECT_EQ(extras.hotspotX, 2);
-    EXPECT_EQ(extras.extensions, (std::vector<std::string>{"XPMEXT author Ann", "line two", "XPMEXT licence free"}));
+    EXPECT_EQ(extras.extensions, "XPMEXT author Ann\"line two\"XPMEXT licence free\"");
 
     const std::string written = WriteXpm(image, "x", extras);
     wxImage again;
@@ -248,4 +249,32 @@ TEST(XpmTest, TheHandlerReadsBackWhatItWrites)
     ASSERT_TRUE(handler.LoadFile(&back, in, false));
     ASSERT_EQ(back.GetSize(), image.GetSize());
     EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 70 * 3 * 3));
+}
+
+// Only the strings the values line announces are read, one at a time: 10 MB
+// of quotes where the values, the colours or the extensions go cost no more
+// memory than the text itself, refused or kept.
+TEST(XpmTest, AFileOfQuotesCostsNoMoreThanItsText)
+{
+    const std::string quotes(10 << 20, '"');
+    const std::string start = "/* XPM */\nstatic char *x[] = {\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"values", start + quotes, false},
+        {"colours", start + "\"1 1 1 1\",\n" + quotes, false},
+        {"extensions", start + "\"1 1 1 1 XPMEXT\",\n\"a c red\",\n\"a\",\n\"XPMEXT x\",\n" + quotes, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxImage image;
+        XpmExtras extras;
+        const PeakMemory peak;
+        EXPECT_EQ(ReadXpm(c.text, image, &extras), c.reads);
+        EXPECT_LT(peak.GrowthKilobytes(), static_cast<long>(quotes.size() / 1024)) << "kB beyond the text";
+    }
 }

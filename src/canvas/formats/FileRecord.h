@@ -23,8 +23,10 @@ struct XpmExtras
     bool hasHotspot = false;
     int hotspotX = 0;
     int hotspotY = 0;
-    /// The extension strings between the pixel rows and "XPMENDEXT", as they stood.
-    std::vector<std::string> extensions;
+    /// The extension strings between the pixel rows and "XPMENDEXT", as they
+    /// stood, each ended by a quote, which no string can hold: in one text,
+    /// however many there are, they take no more room than in the file.
+    std::string extensions;
     /// The symbolic ("s") name of a colour, by 0xRRGGBB, or NONE_COLOUR for "None".
     std::map<std::uint32_t, std::string> symbolicNames;
     static constexpr std::uint32_t NONE_COLOUR = 0x1000000;

@@ -295,17 +295,18 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 }
 
 // libpng allocates whatever a chunk's length claims before reading it. The
-// file is decoded as it is read, so that its bytes never sit in memory beside the image.
+// file is decoded as it is read, so that its bytes never sit in memory beside
+// the image, through a buffer: libpng reads a chunk's length, name, data and
+// checksum apiece.
 bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);
     if (!file.IsOpened() || !HeaderCheck::PngIsSafe(file) || file.Seek(0) != 0)
         return false;
+    wxFileInputStream stream(file);
+    wxBufferedInputStream in(stream, 1 << 16);
     return PngFile::Read(
-        [&file](void* out, std::size_t length) {
-            return file.Read(out, length) == static_cast<ssize_t>(length);
-        },
-        image, record);
+        [&in](void* out, std::size_t length) { return in.Read(out, length).LastRead() == length; }, image, record);
 }
 
 bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)

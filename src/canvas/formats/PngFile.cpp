@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,6 +24,21 @@ void Fail(png_structp png, png_const_charp)
 
 void Ignore(png_structp, png_const_charp)
 {
+}
+
+// libpng allocates what a chunk's length claims before reading it. Its own
+// limit would skip a chunk past the cap with a mere warning and open the file
+// without it; failing the allocation here fails the read instead.
+png_voidp Allocate(png_structp png, png_alloc_size_t size)
+{
+    if (size > PngFile::MAX_ANCILLARY_BYTES)
+        png_error(png, "chunk over the cap");
+    return std::malloc(size);
+}
+
+void Release(png_structp, png_voidp memory)
+{
+    std::free(memory);
 }
 
 // Every ancillary chunk libpng knows, except tRNS which the decoding needs, is
@@ -62,20 +78,55 @@ void RecordPalette(png_structp png, png_infop info, FileRecord& record)
     }
 }
 
+/// The file being read, and how much ancillary data it has brought so far.
+struct Reading
+{
+    FileRecord* record;
+    std::size_t ancillaryBytes;
+};
+
+/// Where libpng says a chunk stood: the last of IHDR, PLTE and the pixels before it.
+int Location(png_byte mode)
+{
+    int location = mode & (PNG_HAVE_IHDR | PNG_HAVE_PLTE | PNG_AFTER_IDAT);
+    while ((location & (location - 1)) != 0)
+        location &= location - 1;
+    return location;
+}
+
+// Every chunk libpng hands on is taken here as it is read: libpng's own list
+// copies itself whole for each chunk added, and drops chunks past a count.
+// A negative answer fails the read.
+int TakeChunk(png_structp png, png_unknown_chunkp chunk)
+{
+    Reading& reading = *static_cast<Reading*>(png_get_user_chunk_ptr(png));
+    const std::string name(reinterpret_cast<const char*>(chunk->name), 4);
+    // An unknown critical chunk (upper-case first letter) may change what the
+    // pixels mean.
+    if ((name[0] & 0x20) == 0)
+        return -1;
+    reading.ancillaryBytes += PngFile::CHUNK_COST + chunk->size;
+    if (reading.ancillaryBytes > PngFile::MAX_ANCILLARY_BYTES)
+        return -1;
+    if (KeptThroughASave(name))
+        reading.record->pngChunks.push_back(
+            {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    return 1;
+}
+
 /// Reads up to the pixels, notes the stored form and palette (the expansion
 /// asked for next hides the palette's transparency), and asks for 8-bit RGB or RGBA rows.
-bool ReadHeader(png_structp png, png_infop info, const Source* source, FileRecord* record)
+bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* reading)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, const_cast<Source*>(source), ReadFromSource);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    png_set_read_user_chunk_fn(png, reading, TakeChunk);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
-    png_set_chunk_malloc_max(png, PngFile::MAX_ANCILLARY_BYTES);
-    // libpng keeps a thousand chunks and drops the rest unsaid; files carry
-    // a few, so this bound only stops a file of nothing but chunk headers.
-    png_set_chunk_cache_max(png, 100000);
+    // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
+    png_set_chunk_malloc_max(png, 0);
     png_read_info(png, info);
+    FileRecord* record = reading->record;
     record->pngColourType = png_get_color_type(png, info);
     record->pngBitDepth = png_get_bit_depth(png, info);
     RecordPalette(png, info, *record);
@@ -96,23 +147,6 @@ bool ReadPixels(png_structp png, png_infop info, png_bytepp rows)
     return true;
 }
 
-/// False when the file carries more ancillary data than it may.
-bool RecordChunks(png_structp png, png_infop info, FileRecord& record)
-{
-    png_unknown_chunkp chunks = nullptr;
-    const int count = png_get_unknown_chunks(png, info, &chunks);
-    std::size_t total = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        total += chunks[i].size;
-        const std::string name(reinterpret_cast<const char*>(chunks[i].name), 4);
-        if (KeptThroughASave(name))
-            record.pngChunks.push_back({name, std::vector<unsigned char>(chunks[i].data, chunks[i].data + chunks[i].size),
-                                        chunks[i].location});
-    }
-    return total <= PngFile::MAX_ANCILLARY_BYTES;
-}
-
 /// Moves the alpha of RGBA rows into the image's alpha channel, packing the
 /// colours into the RGB the image keeps, in place.
 void SplitAlpha(wxImage& image, const unsigned char* rgba)
@@ -130,7 +164,8 @@ void SplitAlpha(wxImage& image, const unsigned char* rgba)
 
 bool Decode(png_structp png, png_infop info, const Source& source, wxImage& image, FileRecord& record)
 {
-    if (!ReadHeader(png, info, &source, &record))
+    Reading reading{&record, 0};
+    if (!ReadHeader(png, info, &source, &reading))
         return false;
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -143,7 +178,7 @@ bool Decode(png_structp png, png_infop info, const Source& source, wxImage& imag
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = pixels + static_cast<std::size_t>(y) * width * channels;
-    if (!ReadPixels(png, info, rows.data()) || !RecordChunks(png, info, record))
+    if (!ReadPixels(png, info, rows.data()))
         return false;
     if (channels == 4)
         SplitAlpha(image, withAlpha.data());
@@ -356,14 +391,31 @@ std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& p
     return chunks;
 }
 
+// libpng writes a chunk's length, name, data and checksum apiece: they are
+// gathered into blocks, or a file of many small chunks would cost a write each.
 struct Sink
 {
+    static constexpr std::size_t BLOCK = 1 << 16;
+
+    bool Flush()
+    {
+        const bool written = block.empty() || (*write)(block.data(), block.size());
+        block.clear();
+        return written;
+    }
+
     const std::function<bool(const void*, std::size_t)>* write;
+    std::vector<unsigned char> block;
 };
 
 void WriteToSink(png_structp png, png_bytep data, png_size_t length)
 {
-    if (!(*static_cast<Sink*>(png_get_io_ptr(png))->write)(data, length))
+    Sink& sink = *static_cast<Sink*>(png_get_io_ptr(png));
+    if (sink.block.size() + length > Sink::BLOCK && !sink.Flush())
+        png_error(png, "write failed");
+    if (length < Sink::BLOCK)
+        sink.block.insert(sink.block.end(), data, data + length);
+    else if (!(*sink.write)(data, length))
         png_error(png, "write failed");
 }
 
@@ -418,7 +470,7 @@ namespace PngFile
 
 bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, FileRecord& record)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool decoded = info && Decode(png, info, read, image, record);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -467,10 +519,10 @@ bool Write(const wxImage& image, const FileRecord* record, const std::function<b
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    Sink sink{&write};
+    Sink sink{&write, {}};
     const Encoding encoding{static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()),
                             &plan, &colours, &alphas, &chunks, rows.data()};
-    const bool written = info && Encode(png, info, &sink, encoding);
+    const bool written = info && Encode(png, info, &sink, encoding) && sink.Flush();
     png_destroy_write_struct(&png, &info);
     return written;
 }

@@ -25,32 +25,33 @@ const NamedColour X11_COLOURS[] = {
 #include "canvas/formats/X11Colours.inc"
 };
 
-/// The C strings of the file, in order, outside comments, as views into the text.
-std::vector<std::string_view> QuotedStrings(const std::string& text)
+/// The next C string of the text from at on, outside comments, as a view
+/// into the text; at moves past it. False when the text holds no more.
+bool NextString(const std::string& text, size_t& at, std::string_view& string)
 {
-    std::vector<std::string_view> strings;
-    size_t i = 0;
-    while (i < text.size())
+    while (at < text.size())
     {
-        if (text.compare(i, 2, "/*") == 0)
+        if (text.compare(at, 2, "/*") == 0)
         {
-            const size_t end = text.find("*/", i + 2);
-            i = end == std::string::npos ? text.size() : end + 2;
+            const size_t end = text.find("*/", at + 2);
+            at = end == std::string::npos ? text.size() : end + 2;
         }
-        else if (text[i] == '"')
+        else if (text[at] == '"')
         {
-            const size_t end = text.find('"', i + 1);
+            const size_t end = text.find('"', at + 1);
             if (end == std::string::npos)
                 break;
-            strings.push_back(std::string_view(text).substr(i + 1, end - i - 1));
-            i = end + 1;
+            string = std::string_view(text).substr(at + 1, end - at - 1);
+            at = end + 1;
+            return true;
         }
         else
         {
-            ++i;
+            ++at;
         }
     }
-    return strings;
+    at = text.size();
+    return false;
 }
 
 bool IsKey(const std::string& word)
@@ -185,29 +186,30 @@ bool ParseHeader(const std::string& values, Header& header)
     return true;
 }
 
-/// The strings after the pixel rows from "XPMEXT" on, up to "XPMENDEXT".
-std::vector<std::string> Extensions(const std::vector<std::string_view>& strings, const Header& header)
+/// The strings after the pixel rows, from at on: from "XPMEXT" on, up to
+/// "XPMENDEXT", each ended by a quote.
+std::string Extensions(const std::string& text, size_t at)
 {
-    std::vector<std::string> extensions;
-    const size_t first = 1 + static_cast<size_t>(header.colours) + static_cast<size_t>(header.height);
-    for (size_t i = first; i < strings.size() && strings[i] != "XPMENDEXT"; ++i)
-    {
-        if (i > first || strings[i].substr(0, 6) == "XPMEXT")
-            extensions.emplace_back(strings[i]);
-        else
-            break;
-    }
+    std::string extensions;
+    std::string_view string;
+    if (!NextString(text, at, string) || string.substr(0, 6) != "XPMEXT")
+        return extensions;
+    // They lie within the rest of the text: room is made for them once.
+    extensions.reserve(string.size() + 1 + text.size() - at);
+    do
+        extensions.append(string).push_back('"');
+    while (NextString(text, at, string) && string != "XPMENDEXT");
     return extensions;
 }
 
-void RecordExtras(const std::vector<std::string_view>& strings, const Header& header,
+void RecordExtras(const std::string& text, size_t extensionsAt, const Header& header,
                   const std::unordered_map<std::string, Colour>& table, XpmExtras& extras)
 {
     extras = XpmExtras();
     extras.hasHotspot = header.hasHotspot;
     extras.hotspotX = header.hotspotX;
     extras.hotspotY = header.hotspotY;
-    extras.extensions = Extensions(strings, header);
+    extras.extensions = Extensions(text, extensionsAt);
     for (const auto& entry : table)
     {
         const Colour& colour = entry.second;
@@ -219,28 +221,28 @@ void RecordExtras(const std::vector<std::string_view>& strings, const Header& he
 }
 
 // Every row is checked before the image is made, so a header that claims a
-// huge image over short rows costs no allocation.
-bool HasLinesFor(const std::vector<std::string_view>& strings, const Header& header)
+// huge image over short rows costs no allocation; at moves past the rows.
+bool HasLinesFor(const std::string& text, size_t& at, const Header& header)
 {
-    if (strings.size() < 1 + static_cast<size_t>(header.colours) + static_cast<size_t>(header.height))
-        return false;
+    std::string_view row;
     for (int y = 0; y < header.height; ++y)
     {
-        if (strings[1 + header.colours + y].size() < static_cast<size_t>(header.width) * header.perPixel)
+        if (!NextString(text, at, row) || row.size() < static_cast<size_t>(header.width) * header.perPixel)
             return false;
     }
     return true;
 }
 
-/// The colour of each key; false at the first line that gives none.
-bool ReadColourTable(const std::vector<std::string_view>& strings, const Header& header,
+/// The colour of each key, from the strings at at on; false at the first line
+/// that gives none. at moves past the table.
+bool ReadColourTable(const std::string& text, size_t& at, const Header& header,
                      std::unordered_map<std::string, Colour>& table, bool& anyTransparent)
 {
+    std::string_view line;
     for (int i = 0; i < header.colours; ++i)
     {
-        const std::string_view line = strings[1 + i];
         Colour colour;
-        if (line.size() < static_cast<size_t>(header.perPixel) ||
+        if (!NextString(text, at, line) || line.size() < static_cast<size_t>(header.perPixel) ||
             !ColourOfLine(std::string(line.substr(header.perPixel)), colour))
             return false;
         anyTransparent = anyTransparent || colour.transparent;
@@ -281,17 +283,20 @@ const Colour* Find(const std::unordered_map<std::string, Colour>& table, const c
     return found == table.end() ? nullptr : &found->second;
 }
 
-/// Fills the image from the pixel rows; false at the first key the table lacks.
+/// Fills the image from the pixel rows, checked already, from rowsAt on;
+/// false at the first key the table lacks.
 template <class Table>
-bool ReadPixels(const Table& table, const std::vector<std::string_view>& strings, int colours, int perPixel, wxImage& image)
+bool ReadPixels(const Table& table, const std::string& text, size_t rowsAt, int perPixel, wxImage& image)
 {
     // A run of equal keys, common in drawn images, is looked up once.
     const char* lastKey = nullptr;
     const Colour* last = nullptr;
     unsigned char* out = image.GetData();
+    std::string_view row;
     for (int y = 0; y < image.GetHeight(); ++y)
     {
-        const char* key = strings[1 + colours + y].data();
+        NextString(text, rowsAt, row);
+        const char* key = row.data();
         for (int x = 0; x < image.GetWidth(); ++x, key += perPixel, out += 3)
         {
             if (!lastKey || std::memcmp(key, lastKey, static_cast<size_t>(perPixel)) != 0)
@@ -330,27 +335,33 @@ bool ParseX11Colour(const std::string& value, unsigned char rgb[3])
     return true;
 }
 
+// The values line is read first and then only the strings it announces, one
+// at a time: a file of nothing but quotes costs no more than its text.
 bool ReadXpm(const std::string& text, wxImage& image, XpmExtras* extras)
 {
-    const std::vector<std::string_view> strings = QuotedStrings(text);
+    size_t at = 0;
+    std::string_view values;
     Header header;
-    if (strings.empty() || !ParseHeader(std::string(strings[0]), header) || !HasLinesFor(strings, header))
+    if (!NextString(text, at, values) || !ParseHeader(std::string(values), header))
         return false;
     std::unordered_map<std::string, Colour> table;
     bool anyTransparent = false;
-    if (!ReadColourTable(strings, header, table, anyTransparent))
+    if (!ReadColourTable(text, at, header, table, anyTransparent))
+        return false;
+    const size_t rowsAt = at;
+    if (!HasLinesFor(text, at, header))
         return false;
 
     wxImage result(header.width, header.height, false);
     const bool read = header.perPixel <= MAX_PACKED_KEY
-                          ? ReadPixels(PackedTable(table), strings, header.colours, header.perPixel, result)
-                          : ReadPixels(table, strings, header.colours, header.perPixel, result);
+                          ? ReadPixels(PackedTable(table), text, rowsAt, header.perPixel, result)
+                          : ReadPixels(table, text, rowsAt, header.perPixel, result);
     if (!read)
         return false;
     if (anyTransparent)
         result.SetMaskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE);
     if (extras)
-        RecordExtras(strings, header, table, *extras);
+        RecordExtras(text, at, header, table, *extras);
     image = result;
     return true;
 }

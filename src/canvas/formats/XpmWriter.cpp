@@ -148,8 +148,13 @@ std::string ExtensionLines(const XpmExtras* extras)
     std::string text;
     if (!extras || extras->extensions.empty())
         return text;
-    for (const std::string& extension : extras->extensions)
-        text += "\"" + extension + "\",\n";
+    const std::string& extensions = extras->extensions;
+    for (size_t start = 0; start < extensions.size();)
+    {
+        const size_t end = extensions.find('"', start);
+        text += "\"" + extensions.substr(start, end - start) + "\",\n";
+        start = end + 1;
+    }
     return text + "\"XPMENDEXT\"\n";
 }
 
