@@ -17,7 +17,8 @@
 /// transparent (255, 0, 255) and a near-magenta that must stay opaque.
 wxImage EveryKindOfPixel();
 
-/// Writes an image file with the program's own handlers (as the program would).
+/// Writes an image file through wxImage::SaveFile, with the handlers the
+/// program registers, as a file made elsewhere would come.
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
 /// Whether the image is the blank document: white, of the size every session starts with.
