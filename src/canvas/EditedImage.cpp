@@ -3,6 +3,7 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 
+#include <cstdint>
 #include <cstring>
 
 using ImageFormats::TRANSPARENT_BLUE;
@@ -59,6 +60,8 @@ bool EditedImage::Resize(const wxSize& size)
         m_image.SetRGB(wxRect(size), TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
         ApplyMaskColour();
     }
+    // The low bytes follow the pixels they belong to; new cells have none.
+    m_fileRecord.pngLowBytes.Resize(size.GetWidth(), size.GetHeight());
     return true;
 }
 
@@ -66,6 +69,7 @@ bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
 {
     if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
         return false;
+    const std::uint32_t before = CellValue(x, y);
     m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
     // A kept alpha channel must not hide what was painted: the cell is opaque,
     // or transparent when painted with the transparent colour.
@@ -74,6 +78,10 @@ bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
         const bool transparent = colour == wxColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
         m_image.SetAlpha(x, y, transparent ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
     }
+    // A cell that takes a new value is written as that value: the low bytes of
+    // a 16-bit file's samples were those of the old one.
+    if (CellValue(x, y) != before)
+        m_fileRecord.pngLowBytes.Repaint(static_cast<std::size_t>(y) * m_image.GetWidth() + x);
     m_modified = true;
     return true;
 }
@@ -86,6 +94,13 @@ bool EditedImage::HasImage() const
 bool EditedImage::HasPartialAlpha() const
 {
     return ImageFile::HasPartialAlpha(m_image);
+}
+
+std::uint32_t EditedImage::CellValue(int x, int y) const
+{
+    const std::uint32_t alpha = m_image.HasAlpha() ? m_image.GetAlpha(x, y) : wxIMAGE_ALPHA_OPAQUE;
+    return static_cast<std::uint32_t>(m_image.GetRed(x, y)) << 24 | m_image.GetGreen(x, y) << 16 |
+           m_image.GetBlue(x, y) << 8 | alpha;
 }
 
 void EditedImage::ApplyMaskColour()

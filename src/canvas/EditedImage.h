@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <cstdint>
+
 /// The image being edited, apart from any window: its pixels, whether they
 /// changed since the image was made, loaded or saved, and what its file held
 /// besides its pixels, kept for the next save.
@@ -31,6 +33,8 @@ public:
     bool IsModified() const { return m_modified; }
 
 private:
+    /// The cell's red, green, blue and alpha in one number.
+    std::uint32_t CellValue(int x, int y) const;
     void ApplyMaskColour();
 
     wxImage m_image;
