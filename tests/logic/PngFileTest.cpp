@@ -511,3 +511,23 @@ TEST(PngFileTest, AColourKeyComesBackUntilAPaintedPixelTakesItsColour)
         EXPECT_EQ(image.GetAlpha(f.width - 1, 0), wxIMAGE_ALPHA_OPAQUE);
     }
 }
+
+// The low bytes belong to the pixels they were read with: an image put in
+// their place through GetImage is written as its own values × 257, even
+// where its pixels agree with the file's.
+TEST(PngFileTest, LowBytesAreNeverAppliedToAnImagePutInTheirPlace)
+{
+    const std::vector<Bytes> rows = {SixteenBitRow(2, 0), SixteenBitRow(2, 1)};
+    EditedPng file(MakePng(2, 16, 3, rows, {}));
+    wxImage other = file.Edited().GetImage().Copy();
+    other.SetRGB(2, 1, 1, 2, 3);
+    file.Edited().GetImage() = other;
+    std::vector<Bytes> widened = rows;
+    for (Bytes& row : widened)
+    {
+        for (std::size_t i = 0; i < row.size(); i += 2)
+            row[i + 1] = row[i];
+    }
+    std::copy_n(Row16({0x0101, 0x0202, 0x0303}).begin(), 6, widened[1].begin() + 12);
+    EXPECT_EQ(StoredRows(file.Saved()), widened);
+}

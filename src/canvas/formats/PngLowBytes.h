@@ -33,6 +33,8 @@ public:
     void Repaint(std::size_t pixel);
     /// Keeps the top-left pixels; new ones are their 8-bit values × 257.
     void Resize(int width, int height);
+    /// Whether any sample has a low byte other than its high one.
+    bool Holds() const { return !m_differences.empty(); }
     /// Whether these are the low bytes of pixels of that size.
     bool Covers(int width, int height) const { return m_width == width && m_height == height; }
 
