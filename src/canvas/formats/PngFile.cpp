@@ -181,17 +181,21 @@ struct Rows
     {
         if (channels == 3 && depth == 8)
             return;
+        // Locals, not members: stores of bytes may alias anything, members included.
         const std::size_t first = static_cast<std::size_t>(y) * width;
-        const int step = depth / 8;
+        const std::size_t pixels = width;
+        const std::size_t step = depth / 8;
+        const std::size_t pixelBytes = channels * step;
+        const png_byte* in = row.data();
         unsigned char* rgb = image->GetData() + 3 * first;
         unsigned char* alpha = channels == 4 ? image->GetAlpha() + first : nullptr;
-        for (std::size_t x = 0; x < width; ++x)
+        for (std::size_t x = 0; x < pixels; ++x, in += pixelBytes)
         {
-            const png_byte* pixel = row.data() + x * channels * step;
-            for (int c = 0; c < 3; ++c)
-                rgb[3 * x + c] = pixel[c * step];
-            if (channels == 4)
-                alpha[x] = pixel[3 * step];
+            rgb[3 * x] = in[0];
+            rgb[3 * x + 1] = in[step];
+            rgb[3 * x + 2] = in[2 * step];
+            if (alpha)
+                alpha[x] = in[3 * step];
         }
         if (depth == 16)
             lows->StoreRow(static_cast<int>(y), row.data(), channels);

@@ -19,29 +19,32 @@ PngLowBytes::PngLowBytes(int width, int height, int channels) : m_width(width), 
 
 void PngLowBytes::StoreRow(int y, const std::uint8_t* samples, int samplesPerPixel)
 {
-    const auto difference = [&](int x, int stored) {
-        const std::uint8_t* sample = samples + 2 * (static_cast<std::size_t>(x) * samplesPerPixel + m_sourceOf[stored]);
-        return static_cast<std::uint8_t>(sample[0] ^ sample[1]);
-    };
+    // Locals, not members: stores of bytes may alias anything, members included.
+    const std::size_t width = static_cast<std::size_t>(m_width);
+    const int channels = m_channels;
+    int offsets[4];
+    for (int stored = 0; stored < channels; ++stored)
+        offsets[stored] = 2 * m_sourceOf[stored];
+    const std::size_t step = 2 * static_cast<std::size_t>(samplesPerPixel);
     // Room is made at the first sample that needs it: a file widened from
     // 8 bits, every sample v × 257, costs nothing.
     if (m_differences.empty())
     {
-        bool needed = false;
-        for (int x = 0; x < m_width && !needed; ++x)
+        std::uint8_t any = 0;
+        for (std::size_t x = 0; x < width; ++x)
         {
-            for (int stored = 0; stored < m_channels; ++stored)
-                needed = needed || difference(x, stored) != 0;
+            for (int stored = 0; stored < channels; ++stored)
+                any |= samples[x * step + offsets[stored]] ^ samples[x * step + offsets[stored] + 1];
         }
-        if (!needed)
+        if (any == 0)
             return;
-        m_differences.assign(static_cast<std::size_t>(m_width) * m_height * m_channels, 0);
+        m_differences.assign(width * m_height * channels, 0);
     }
-    std::uint8_t* out = m_differences.data() + static_cast<std::size_t>(y) * m_width * m_channels;
-    for (int x = 0; x < m_width; ++x)
+    std::uint8_t* out = m_differences.data() + static_cast<std::size_t>(y) * width * channels;
+    for (std::size_t x = 0; x < width; ++x)
     {
-        for (int stored = 0; stored < m_channels; ++stored)
-            *out++ = difference(x, stored);
+        for (int stored = 0; stored < channels; ++stored)
+            *out++ = samples[x * step + offsets[stored]] ^ samples[x * step + offsets[stored] + 1];
     }
 }
 
