@@ -74,8 +74,10 @@ bool AlphaIsBinary(const wxImage& image)
 }
 
 // An alpha channel of only "transparent" and "opaque" is a mask in disguise
-// (the PNG writer stores our mask that way): fold it into the transparent colour.
-void FoldBinaryAlpha(wxImage& image)
+// (the PNG writer stores our mask that way): fold it into the transparent
+// colour. A pixel this changes, a transparent one of another colour or an
+// opaque one of the transparent colour, no longer has the file's low bytes.
+void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
 {
     if (!image.HasAlpha() || !AlphaIsBinary(image))
         return;
@@ -83,7 +85,10 @@ void FoldBinaryAlpha(wxImage& image)
     unsigned char* pixel = image.GetData();
     for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
     {
-        if (alpha[i] == wxIMAGE_ALPHA_TRANSPARENT)
+        const bool transparent = alpha[i] == wxIMAGE_ALPHA_TRANSPARENT;
+        if (transparent != ImageFormats::IsTransparentColour(pixel))
+            lows.Repaint(i);
+        if (transparent)
             MakeTransparent(pixel);
     }
     image.ClearAlpha();
@@ -344,10 +349,10 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* r
     FileRecord read;
     if (!LoadAny(image, path, type, read))
         return false;
+    RecolourMask(image);
+    FoldBinaryAlpha(image, read.pngLowBytes);
     if (record)
         *record = std::move(read);
-    RecolourMask(image);
-    FoldBinaryAlpha(image);
     // A palette read from the file goes stale with the first new colour painted,
     // and the PNG writer mixes it up with the transparent colour: keep to RGB.
     image.SetPalette(wxPalette());
