@@ -15,8 +15,8 @@ using namespace ViewGeometry;
 
 namespace {
 
-/// Device rows of one bitmap strip: enough that a page takes few, few enough that a strip stays small.
-constexpr int STRIP_DEVICE_ROWS = 256;
+/// Device rows made at a time for a bitmap: few enough that their pixels stay small.
+constexpr int BAND_ROWS = 256;
 
 wxRect Scaled(const wxRect& rect, int scale)
 {
@@ -120,49 +120,50 @@ void ViewRenderer::DrawCells(Painter& painter, RasterTarget& raster, const wxIma
     if (raster.IsOk())
         raster.DrawCells(image, settings, area);
     else
-        DrawStrips(painter, image, settings, area);
+        DrawThroughBitmap(painter, image, settings, area);
 }
 
-// Any other context gets the same rows as bitmaps of a band of rows each, at
-// its content scale, only for the area it can show: the cost follows that
-// area, not the image. The pixels and the bitmap are kept between calls,
-// since fresh ones per frame cost ten times the drawing in page faults.
-void ViewRenderer::DrawStrips(Painter& painter, const wxImage& image, const CanvasSettings& settings,
-                              const wxRect& area)
+// Any other context gets the same rows as one bitmap at its content scale,
+// only for the area it can show: the cost follows that area, not the image.
+// One bitmap, not one per band of rows, so that a page or a zoomed preview
+// smooths no seam between bands. It is made a band at a time, and kept with
+// the band's pixels between calls, since fresh ones per frame cost ten times
+// the drawing in page faults.
+void ViewRenderer::DrawThroughBitmap(Painter& painter, const wxImage& image, const CanvasSettings& settings,
+                                     const wxRect& area)
 {
     const int scale = std::max(1, static_cast<int>(std::lround(painter.dc->GetContentScaleFactor())));
     const CellRows rows(image, settings, scale);
     const wxRect cover = rows.Cover();
     const wxRect span = wxRect(cover.x / scale, cover.y / scale, cover.width / scale, cover.height / scale).Intersect(area);
-    const int bandRows = std::max(1, STRIP_DEVICE_ROWS / scale);
-    for (int top = span.y; top <= span.GetBottom(); top += bandRows)
+    if (span.IsEmpty())
+        return;
+    const wxRect device = Scaled(span, scale);
+    if (!m_cells || m_cells->GetSize() != device.GetSize() || m_cells->GetScaleFactor() != scale)
     {
-        const wxRect band(span.x, top, span.width, std::min(bandRows, span.GetBottom() + 1 - top));
-        const wxRect device = Scaled(band, scale);
-        m_stripPixels.resize(static_cast<size_t>(device.width) * device.height);
-        rows.Write(device, m_stripPixels.data(), device.width);
-        if (!m_strip || m_strip->GetSize() != device.GetSize() || m_strip->GetScaleFactor() != scale)
+        m_cells.reset(new wxBitmap);
+        m_cells->CreateWithDIPSize(span.GetSize(), scale, 24);
+    }
+    wxNativePixelData pixels(*m_cells);
+    wxNativePixelData::Iterator rowStart(pixels);
+    for (int top = 0; top < device.height; top += BAND_ROWS)
+    {
+        const int height = std::min(BAND_ROWS, device.height - top);
+        m_band.resize(static_cast<size_t>(device.width) * height);
+        rows.Write(wxRect(device.x, device.y + top, device.width, height), m_band.data(), device.width);
+        const std::uint32_t* in = m_band.data();
+        for (int y = 0; y < height; ++y, rowStart.OffsetY(pixels, 1))
         {
-            m_strip.reset(new wxBitmap);
-            m_strip->CreateWithDIPSize(band.GetSize(), scale, 24);
-        }
-        {
-            wxNativePixelData pixels(*m_strip);
-            wxNativePixelData::Iterator rowStart(pixels);
-            const std::uint32_t* in = m_stripPixels.data();
-            for (int y = 0; y < device.height; ++y, rowStart.OffsetY(pixels, 1))
+            wxNativePixelData::Iterator out = rowStart;
+            for (int x = 0; x < device.width; ++x, ++out, ++in)
             {
-                wxNativePixelData::Iterator out = rowStart;
-                for (int x = 0; x < device.width; ++x, ++out, ++in)
-                {
-                    out.Red() = *in >> 16 & 0xFF;
-                    out.Green() = *in >> 8 & 0xFF;
-                    out.Blue() = *in & 0xFF;
-                }
+                out.Red() = *in >> 16 & 0xFF;
+                out.Green() = *in >> 8 & 0xFF;
+                out.Blue() = *in & 0xFF;
             }
         }
-        painter.DrawBitmap(*m_strip, band.x, band.y);
     }
+    painter.DrawBitmap(*m_cells, span.x, span.y);
 }
 
 wxRect ViewRenderer::DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y)

@@ -25,8 +25,8 @@ struct Swatches
 /// any device context through a painter, at the context's content scale;
 /// keeps what it can reuse between drawings. Cells and grid are one drawing
 /// (CellRows), written straight into the pixels of a context that draws into
-/// memory and given to any other as bitmap strips; fills too go into the
-/// pixels, text always through the context.
+/// memory and given to any other as a bitmap; fills too go into the pixels,
+/// text always through the context.
 class ViewRenderer
 {
 public:
@@ -47,11 +47,12 @@ private:
     void DrawFrame(Painter& painter, RasterTarget& raster, const wxRect& rect) const;
     void DrawCells(Painter& painter, RasterTarget& raster, const wxImage& image, const CanvasSettings& settings,
                    const wxRect& area);
-    void DrawStrips(Painter& painter, const wxImage& image, const CanvasSettings& settings, const wxRect& area);
+    void DrawThroughBitmap(Painter& painter, const wxImage& image, const CanvasSettings& settings, const wxRect& area);
 
     bool m_direct;
 
-    /// The strips' pixels and the bitmap they go out through, reused from one drawing to the next.
-    std::vector<std::uint32_t> m_stripPixels;
-    std::unique_ptr<wxBitmap> m_strip;
+    /// The bitmap the cells go out through to a context without direct
+    /// drawing, and the pixels of one band of its rows, reused from one drawing to the next.
+    std::unique_ptr<wxBitmap> m_cells;
+    std::vector<std::uint32_t> m_band;
 };
