@@ -165,11 +165,12 @@ protected:
     }
 
     /// Finds the view on the screen at the scale the window has, waiting
-    /// within bounds until its swatches show there.
+    /// within bounds until its swatches show there (a screenshot of a large
+    /// screen can take the compositor seconds).
     bool Locate()
     {
         m_view = wxDefaultPosition;
-        const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
+        const wxLongLong deadline = wxGetLocalTimeMillis() + 30000;
         while (m_view == wxDefaultPosition && wxGetLocalTimeMillis() < deadline)
         {
             Settle();
