@@ -7,6 +7,7 @@
 #include "canvas/formats/AtomicFile.h"
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
+#include "support/BmpBuilder.h"
 #include "support/PeakMemory.h"
 #include "support/SparsePng.h"
 
@@ -152,37 +153,17 @@ TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
     EXPECT_EQ(seen.at({3, 0}), (Rgba{10, 100, 200, 40}));
 }
 
-TEST_F(ImageFileTest, OpaqueThirtyTwoBitBmpLoadsOpaque)
-{
-    const wxString path = dir.Path("deep.bmp");
-    wxFile(path, wxFile::write).Write(wxString(), wxConvISO8859_1);
-    // A 2 × 1 BI_RGB bitmap of 32 bits a pixel, fourth bytes zero as writers leave them.
-    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-                                 1, 0, 32, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0x30, 0x20, 0x10, 0, 0xFF, 0x00, 0xFF, 0};
-    wxFile(path, wxFile::write).Write(bmp, sizeof bmp);
-    DialogScript noMessages;
-    ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_BMP));
-    EXPECT_FALSE(canvas->GetImage().HasAlpha());
-    EXPECT_EQ(PixelOf(canvas->GetImage(), 0, 0), wxColour(0x10, 0x20, 0x30));
-    EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 0), wxColour(255, 0, 255));
-}
-
 // With bit fields, the fourth byte is alpha when the header's alpha mask says
 // so: that channel is real and kept, as in a PNG, also when saved as BMP again.
 TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
 {
     const wxString path = dir.Path("soft.bmp");
     // A 2 × 1 bitmap with a 108-byte header: bit fields, masks for red, green, blue and alpha.
-    std::vector<unsigned char> bmp = {'B', 'M', 130, 0, 0, 0, 0, 0, 0, 0, 122, 0, 0, 0, 108, 0, 0, 0, 2, 0, 0, 0,
-                                      1, 0, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 8, 0, 0, 0};
-    bmp.resize(14 + 40, 0);
-    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
-        for (int i = 0; i < 4; ++i)
-            bmp.push_back(static_cast<unsigned char>(mask >> (8 * i)));
-    bmp.resize(14 + 108, 0);
-    for (const unsigned char byte : {0x30, 0x20, 0x10, 0x80, 0x00, 0x00, 0xFF, 0xFF})
-        bmp.push_back(byte);
+    const std::vector<unsigned char> bmp = BmpBuilder(2, 1, 32, 108)
+                                               .Compression(3)
+                                               .Masks({0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+                                               .Pixels({0x80102030, 0xFFFF0000})
+                                               .Bytes();
     wxFile(path, wxFile::write).Write(bmp.data(), bmp.size());
     {
         DialogScript script;
@@ -208,85 +189,52 @@ TEST_F(ImageFileTest, ThirtyTwoBitBmpWithAnAlphaMaskKeepsItsAlpha)
     EXPECT_EQ(back.GetAlpha(0, 0), 0x80);
 }
 
-namespace {
-
-/// A 2 × 3 BMP with pixel (x, y) = (40 x + 1, 50 y + 2, 60 + x + y) and, in 32
-/// bits, alpha 128 on the top row, 255 below; masks empty for plain 24 bits.
-std::vector<unsigned char> RowsBmp(const std::vector<std::uint32_t>& masks, std::uint32_t headerSize, bool topDown)
+// The bit fields Windows writes (5-6-5 after the 40-byte header, with or
+// without a colour table before the pixels, and 32 bits) read as ImageMagick
+// reads them, every level of every field, and without alpha.
+TEST_F(ImageFileTest, BitFieldBmpsReadAsImageMagickReadsThem)
 {
-    const int width = 2, height = 3, bytesPerPixel = masks.empty() ? 3 : 4;
-    const std::uint32_t rowBytes = (width * bytesPerPixel + 3) / 4 * 4;
-    const std::uint32_t pixelsAt = 14 + headerSize + (headerSize == 40 ? 4 * masks.size() : 0);
-    std::vector<unsigned char> bmp(pixelsAt, 0);
-    auto put = [&bmp](size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    put(2, pixelsAt + rowBytes * height);
-    put(10, pixelsAt);
-    put(14, headerSize);
-    put(18, width);
-    put(22, topDown ? static_cast<std::uint32_t>(-height) : height);
-    put(26, 1 | (bytesPerPixel * 8) << 16);
-    put(30, masks.empty() ? 0 : 3);
-    for (size_t i = 0; i < masks.size(); ++i)
-        put(54 + 4 * i, masks[i]);
-    for (int row = 0; row < height; ++row)
-    {
-        const int y = topDown ? row : height - 1 - row;
-        for (int x = 0; x < width; ++x)
+    const std::vector<std::uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
+    std::vector<std::uint32_t> pixels565, pixels32;
+    for (std::uint32_t y = 0; y < 2; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x)
         {
-            const std::uint32_t channel[] = {40u * x + 1, 50u * y + 2, 60u + x + y, y == 0 ? 128u : 255u};
-            std::uint32_t pixel = 0;
-            for (size_t c = 0; c < masks.size(); ++c)
-                pixel |= channel[c] << __builtin_ctz(masks[c]);
-            if (masks.empty())
-                pixel = channel[2] | channel[1] << 8 | channel[0] << 16;
-            for (int i = 0; i < bytesPerPixel; ++i)
-                bmp.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
+            pixels565.push_back(((x + 7 * y) & 31) << 11 | x << 5 | (31 - (x & 31)));
+            pixels32.push_back((x * 4 + y) << 8 | (255 - x * 3) << 16 | (x * 37 + y * 100) % 256 << 24 | x);
         }
-        bmp.resize(bmp.size() + rowBytes - width * bytesPerPixel, 0);
-    }
-    return bmp;
-}
-
-} // namespace
-
-// Every row in its place, bottom-up and top-down, and every channel from the
-// byte its mask names: plain 24 bits, and 32 bits with alpha as ARGB in a
-// 108-byte header or RGBA in a 56-byte one.
-TEST_F(ImageFileTest, ByteBmpsReadEachRowAndChannelFromItsPlace)
-{
-    const std::vector<std::uint32_t> argb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-    const std::vector<std::uint32_t> rgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    const std::vector<std::array<std::uint8_t, 3>> table = {{9, 9, 9}, {200, 100, 50}, {1, 2, 3}};
     const struct
     {
         const char* name;
-        std::vector<std::uint32_t> masks;
-        std::uint32_t headerSize;
-    } kinds[] = {{"plain 24 bits", {}, 40}, {"ARGB", argb, 108}, {"RGBA", rgba, 56}};
-    for (const auto& kind : kinds)
-        for (const bool topDown : {false, true})
-        {
-            SCOPED_TRACE(std::string(kind.name) + (topDown ? ", top-down" : ", bottom-up"));
-            const wxString path = dir.Path("rows.bmp");
-            const std::vector<unsigned char> bmp = RowsBmp(kind.masks, kind.headerSize, topDown);
-            wxFile(path, wxFile::write).Write(bmp.data(), bmp.size());
-            wxImage image;
-            ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP));
-            ASSERT_EQ(image.GetSize(), wxSize(2, 3));
-            EXPECT_EQ(image.HasAlpha(), !kind.masks.empty());
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 2; ++x)
-                {
-                    EXPECT_EQ(PixelOf(image, x, y), wxColour(40 * x + 1, 50 * y + 2, 60 + x + y)) << x << "," << y;
-                    if (image.HasAlpha())
-                    {
-                        EXPECT_EQ(image.GetAlpha(x, y), y == 0 ? 128 : 255) << x << "," << y;
-                    }
-                }
-        }
+        std::vector<unsigned char> bmp;
+    } cases[] = {
+        {"565.bmp", BmpBuilder(64, 2, 16).Compression(3).Masks(masks565).Pixels(pixels565).Bytes()},
+        {"565-with-table.bmp",
+         BmpBuilder(64, 2, 16).Compression(3).Masks(masks565).Table(table).Pixels(pixels565).Bytes()},
+        {"32-bit-fields.bmp",
+         BmpBuilder(64, 2, 32).Compression(3).Masks({0xFF00, 0xFF0000, 0xFF000000}).Pixels(pixels32).Bytes()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.Path(c.name);
+        wxFile(path, wxFile::write).Write(c.bmp.data(), c.bmp.size());
+        wxImage image;
+        ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP));
+        ASSERT_EQ(image.GetSize(), wxSize(64, 2));
+        EXPECT_FALSE(image.HasAlpha());
+        const auto seen = ReadWithImageMagick(path);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                // ImageMagick's alpha of a 32-bit file without an alpha field is
+                // not the file's, and these have none.
+                const wxColour c = PixelOf(image, x, y);
+                const Rgba other = seen.at({x, y});
+                ASSERT_EQ((Rgba{other.r, other.g, other.b, 255}), (Rgba{c.Red(), c.Green(), c.Blue(), 255}))
+                    << x << "," << y;
+            }
+    }
 }
 
 TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)

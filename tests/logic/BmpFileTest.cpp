@@ -1,5 +1,7 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/BmpHeader.h"
+#include "support/BmpBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,44 +14,28 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using Rgb = std::array<std::uint8_t, 3>;
 
-void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size)
+/// A palette BMP of the given rows of indices.
+Bytes PaletteBmp(int depth, const std::vector<Rgb>& table, const std::vector<std::vector<std::uint32_t>>& rows)
 {
-    for (int i = 0; i < size; ++i)
-        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    std::vector<std::uint32_t> indices;
+    for (const auto& row : rows)
+        indices.insert(indices.end(), row.begin(), row.end());
+    return BmpBuilder(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), depth)
+        .Table(table)
+        .Pixels(indices)
+        .Bytes();
 }
 
-/// A palette BMP, bottom row first, of the given rows of indices.
-Bytes PaletteBmp(int depth, const std::vector<std::array<unsigned char, 3>>& table,
-                 const std::vector<std::vector<int>>& rows)
+/// A 124-byte header whose colour space names an embedded profile, with its
+/// endpoints and gammas given or left zero and a rendering intent.
+BmpBuilder& WithProfileFields(BmpBuilder& bmp, bool calibrated, std::uint32_t profileAt, std::uint32_t profileSize)
 {
-    const int width = static_cast<int>(rows[0].size());
-    const int height = static_cast<int>(rows.size());
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
-    const std::size_t pixelsAt = 54 + 4 * table.size();
-    Bytes bmp(pixelsAt + rowBytes * height, 0);
-    bmp[0] = 'B', bmp[1] = 'M';
-    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
-    Put(bmp, 10, static_cast<std::uint32_t>(pixelsAt), 4);
-    Put(bmp, 14, 40, 4);
-    Put(bmp, 18, width, 4);
-    Put(bmp, 22, height, 4);
-    Put(bmp, 26, 1, 2);
-    Put(bmp, 28, depth, 2);
-    Put(bmp, 46, static_cast<std::uint32_t>(table.size()), 4);
-    for (std::size_t i = 0; i < table.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            bmp[54 + 4 * i + c] = table[i][2 - c];
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bmp[pixelsAt + rowBytes * (height - 1 - y) + x * depth / 8] |=
-                static_cast<unsigned char>(rows[y][x] << (8 - depth - x * depth % 8));
+    bmp.Field(70, 0x4D424544).Field(122, 4).Field(126, profileAt).Field(130, profileSize);
+    for (std::size_t at = 74; calibrated && at < 122; ++at)
+        bmp.Field(at, static_cast<std::uint32_t>(at), 1);
     return bmp;
-}
-
-std::uint32_t Get(const Bytes& bytes, std::size_t at)
-{
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 /// A 32 × 32 RLE8 BMP of 1,418 bytes whose 124-byte header names an embedded
@@ -57,30 +43,17 @@ std::uint32_t Get(const Bytes& bytes, std::size_t at)
 /// of the file; its endpoints and gammas given or left zero.
 Bytes V5WithAMissingProfile(bool calibrated)
 {
-    Bytes bmp(14 + 124 + 256 * 4, 0);
-    bmp[0] = 'B', bmp[1] = 'M';
-    Put(bmp, 10, static_cast<std::uint32_t>(bmp.size()), 4);
-    Put(bmp, 14, 124, 4);
-    Put(bmp, 18, 32, 4);
-    Put(bmp, 22, 32, 4);
-    Put(bmp, 26, 1, 2);
-    Put(bmp, 28, 8, 2);
-    Put(bmp, 30, 1, 4);
-    Put(bmp, 46, 256, 4);
-    Put(bmp, 70, 0x4D424544, 4);
-    for (std::size_t at = 74; calibrated && at < 122; ++at)
-        bmp[at] = static_cast<unsigned char>(at);
-    Put(bmp, 122, 4, 4);
-    Put(bmp, 126, 2000, 4);
-    Put(bmp, 130, 100, 4);
+    std::vector<Rgb> table;
     for (int i = 0; i < 256; ++i)
-        Put(bmp, 138 + 4 * i, static_cast<std::uint32_t>(i | (255 - i) << 8 | (i * 7 & 255) << 16), 4);
+        table.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i)});
     // Each row three runs and its end; the last row ends the bitmap.
+    Bytes runs;
     for (unsigned char y = 0; y < 32; ++y)
-        bmp.insert(bmp.end(), {8, y, 8, static_cast<unsigned char>(y + 1), 16, static_cast<unsigned char>(y + 2), 0,
-                               static_cast<unsigned char>(y == 31 ? 1 : 0)});
-    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
-    return bmp;
+        runs.insert(runs.end(), {8, y, 8, static_cast<unsigned char>(y + 1), 16, static_cast<unsigned char>(y + 2), 0,
+                                 static_cast<unsigned char>(y == 31 ? 1 : 0)});
+    BmpBuilder bmp(32, 32, 8, 124);
+    bmp.Compression(1).Table(table).Data(runs);
+    return WithProfileFields(bmp, calibrated, 2000, 100).Bytes();
 }
 
 Bytes ReadFile(const wxString& path)
@@ -91,15 +64,23 @@ Bytes ReadFile(const wxString& path)
     return bytes;
 }
 
-/// The bits a pixel and the colour table of a BMP file, as red, green, blue.
-std::pair<int, std::vector<std::array<unsigned char, 3>>> FormOf(const Bytes& bmp)
+std::uint32_t Get(const Bytes& bytes, std::size_t at)
 {
-    std::vector<std::array<unsigned char, 3>> table;
-    const int depth = bmp[28];
-    const std::uint32_t used = bmp[46] | bmp[47] << 8;
-    for (std::uint32_t i = 0; depth <= 8 && i < used; ++i)
-        table.push_back({bmp[54 + 4 * i + 2], bmp[54 + 4 * i + 1], bmp[54 + 4 * i]});
-    return {depth, table};
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+/// The bits a pixel and the colour table of a BMP file, as red, green, blue.
+std::pair<int, std::vector<Rgb>> FormOf(const Bytes& bmp)
+{
+    BmpHeader header;
+    EXPECT_TRUE(header.Read(bmp.data(), bmp.size()));
+    std::vector<Rgb> table;
+    for (std::size_t i = 0; header.bitCount <= 8 && i < header.tableEntries; ++i)
+    {
+        const unsigned char* entry = &bmp[header.tableAt + header.entrySize * i];
+        table.push_back({entry[2], entry[1], entry[0]});
+    }
+    return {static_cast<int>(header.bitCount), table};
 }
 
 /// The toolkit with the program's image handlers, and a folder for the files.
@@ -126,7 +107,7 @@ protected:
 // is appended, and the depth grows only when the table outgrows it.
 TEST_F(BmpFileTest, APaletteBmpKeepsItsTable)
 {
-    const std::vector<std::array<unsigned char, 3>> table = {{200, 10, 10}, {0, 0, 0}, {7, 8, 9}};
+    const std::vector<Rgb> table = {{200, 10, 10}, {0, 0, 0}, {7, 8, 9}};
     const struct
     {
         int depth;
@@ -137,7 +118,7 @@ TEST_F(BmpFileTest, APaletteBmpKeepsItsTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.depth << (c.paintNew ? " painted" : ""));
-        const auto used = c.depth == 1 ? std::vector<std::array<unsigned char, 3>>(table.begin(), table.begin() + 2) : table;
+        const auto used = c.depth == 1 ? std::vector<Rgb>(table.begin(), table.begin() + 2) : table;
         const Bytes bmp = PaletteBmp(c.depth, used, {{1, 0, 1}, {0, 1, 0}});
         const wxString path = Written(bmp, "in.bmp");
         wxImage image;
@@ -180,26 +161,9 @@ TEST_F(BmpFileTest, OtherwiseABmpIsTruecolour)
 TEST_F(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
 {
     const Bytes profile = {'p', 'r', 'o', 'f', 'i', 'l', 'e', '!'};
-    Bytes bmp(14 + 124, 0);
-    bmp[0] = 'B', bmp[1] = 'M';
-    Put(bmp, 10, 14 + 124, 4);
-    Put(bmp, 14, 124, 4);
-    Put(bmp, 18, 2, 4);
-    Put(bmp, 22, 1, 4);
-    Put(bmp, 26, 1, 2);
-    Put(bmp, 28, 24, 2);
-    Put(bmp, 34, 8, 4);
-    Put(bmp, 38, 3780, 4);
-    Put(bmp, 42, 2835, 4);
-    Put(bmp, 70, 0x4D424544, 4);
-    for (std::size_t at = 74; at < 122; ++at)
-        bmp[at] = static_cast<unsigned char>(at);
-    Put(bmp, 122, 4, 4);
-    Put(bmp, 126, 124 + 8, 4);
-    Put(bmp, 130, static_cast<std::uint32_t>(profile.size()), 4);
-    bmp.insert(bmp.end(), {10, 20, 30, 40, 50, 60, 0, 0});
-    bmp.insert(bmp.end(), profile.begin(), profile.end());
-    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
+    BmpBuilder built(2, 1, 24, 124);
+    built.Pixels({0x1E140A, 0x3C3228}).After(profile).Field(38, 3780).Field(42, 2835);
+    const Bytes bmp = WithProfileFields(built, true, 124 + 8, static_cast<std::uint32_t>(profile.size())).Bytes();
     const wxString path = Written(bmp, "v5.bmp");
 
     wxImage image;
@@ -249,6 +213,151 @@ TEST_F(BmpFileTest, AProfileTheFileDoesNotHoldIsDroppedWithItsFields)
             EXPECT_TRUE(std::equal(bmp.begin() + 74, bmp.begin() + 126, saved.begin() + 74)) << "calibration and intent";
             EXPECT_EQ(Get(saved, 126), 0u) << "profile offset";
             EXPECT_EQ(Get(saved, 130), 0u) << "profile size";
+        }
+    }
+}
+
+namespace {
+
+/// Red, green, blue and alpha of a decoded pixel; alpha 255 where the image has none.
+using Rgba = std::array<int, 4>;
+
+/// A BMP's bytes and what it decodes to: its pixels, top row first, and
+/// whether it keeps an alpha channel; no pixels for a file that is refused.
+struct DecodeCase
+{
+    const char* name;
+    Bytes bmp;
+    int width;
+    std::vector<Rgba> pixels;
+    bool alpha;
+};
+
+/// The pixel value with each channel shifted into its mask's place.
+std::uint32_t Compose(const std::vector<std::uint32_t>& masks, const std::vector<std::uint32_t>& channels)
+{
+    std::uint32_t pixel = 0;
+    for (std::size_t c = 0; c < masks.size(); ++c)
+        pixel |= channels[c] << __builtin_ctz(masks[c]);
+    return pixel;
+}
+
+/// A 2 × 3 BMP with pixel (x, y) = (40 x + 1, 50 y + 2, 60 + x + y), alpha 128
+/// on the top row and 255 below where there is an alpha mask.
+DecodeCase EveryRowAndChannel(const char* name, const std::vector<std::uint32_t>& masks, int bitCount,
+                              std::uint32_t infoSize, bool topDown)
+{
+    const std::vector<std::uint32_t> plain = {0xFF0000, 0xFF00, 0xFF};
+    std::vector<std::uint32_t> values;
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            const Rgba pixel = {40 * x + 1, 50 * y + 2, 60 + x + y, masks.size() == 4 && y == 0 ? 128 : 255};
+            values.push_back(Compose(masks.empty() ? plain : masks, {std::uint32_t(pixel[0]), std::uint32_t(pixel[1]),
+                                                                    std::uint32_t(pixel[2]), std::uint32_t(pixel[3])}));
+            pixels.push_back(pixel);
+        }
+    BmpBuilder bmp(2, 3, bitCount, infoSize);
+    bmp.Pixels(values);
+    if (!masks.empty())
+        bmp.Compression(3).Masks(masks);
+    if (topDown)
+        bmp.TopDown();
+    return {name, bmp.Bytes(), 2, pixels, masks.size() == 4};
+}
+
+const std::vector<std::uint32_t> MASKS_565 = {0xF800, 0x07E0, 0x001F};
+// Six 5-6-5 pixels: the colours at full, a middle grey, white and black.
+const std::vector<std::uint32_t> PIXELS_565 = {0xF800, 0x07E0, 0x001F, 0x8410, 0xFFFF, 0x0000};
+// Fewer bits than 8 are repeated down to the last bit, so 16 of 31 is 132 and 32 of 63 is 130.
+const std::vector<Rgba> DECODED_565 = {{255, 0, 0, 255},     {0, 255, 0, 255},     {0, 0, 255, 255},
+                                       {132, 130, 132, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
+
+std::vector<DecodeCase> DecodeCases()
+{
+    const std::vector<std::uint32_t> argb = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    const std::vector<std::uint32_t> rgba = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    const std::vector<Rgb> fourColours = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    return {
+        EveryRowAndChannel("24 bits, bottom-up", {}, 24, 40, false),
+        EveryRowAndChannel("24 bits, top-down", {}, 24, 40, true),
+        EveryRowAndChannel("ARGB in a 108-byte header, bottom-up", argb, 32, 108, false),
+        EveryRowAndChannel("ARGB in a 108-byte header, top-down", argb, 32, 108, true),
+        EveryRowAndChannel("RGBA in a 56-byte header, bottom-up", rgba, 32, 56, false),
+        EveryRowAndChannel("RGBA in a 56-byte header, top-down", rgba, 32, 56, true),
+        EveryRowAndChannel("32-bit fields after a 40-byte header", {0xFF0000, 0xFF00, 0xFF}, 32, 40, false),
+        EveryRowAndChannel("32-bit fields after a 40-byte header, top-down", {0xFF00, 0xFF0000, 0xFF000000}, 32, 40,
+                           true),
+        EveryRowAndChannel("32-bit fields in a 52-byte header", {0xFF00, 0xFF0000, 0xFF000000}, 32, 52, false),
+        // Plain 32 bits have no alpha: writers leave zero or junk in the fourth byte.
+        {"32 bits plain, fourth byte junk", BmpBuilder(2, 1, 32).Pixels({0x7F102030, 0x00FF00FF}).Bytes(), 2,
+         {{0x10, 0x20, 0x30, 255}, {255, 0, 255, 255}}, false},
+        {"32-bit fields after a 40-byte header have no alpha",
+         BmpBuilder(2, 1, 32).Compression(3).Masks({0xFF0000, 0xFF00, 0xFF}).Pixels({0x7F102030, 0x00FF00FF}).Bytes(), 2,
+         {{0x10, 0x20, 0x30, 255}, {255, 0, 255, 255}}, false},
+        {"alpha bit fields after a 40-byte header",
+         BmpBuilder(2, 1, 32).Compression(6).Masks(argb).Pixels({0x80102030, 0xFFFF0000}).Bytes(), 2,
+         {{0x10, 0x20, 0x30, 0x80}, {255, 0, 0, 255}}, true},
+        {"565 after a 40-byte header", BmpBuilder(3, 2, 16).Compression(3).Masks(MASKS_565).Pixels(PIXELS_565).Bytes(),
+         3, DECODED_565, false},
+        {"565 with a colour table between the masks and the pixels",
+         BmpBuilder(3, 2, 16).Compression(3).Masks(MASKS_565).Table(fourColours).Pixels(PIXELS_565).Bytes(), 3,
+         DECODED_565, false},
+        {"565 in a 52-byte header", BmpBuilder(3, 2, 16, 52).Compression(3).Masks(MASKS_565).Pixels(PIXELS_565).Bytes(),
+         3, DECODED_565, false},
+        {"16 bits plain are 5-5-5", BmpBuilder(2, 2, 16).Pixels({0x7C00, 0x03E0, 0x001F, 0x4210}).Bytes(), 2,
+         {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {132, 132, 132, 255}}, false},
+        {"4-4-4-4 with alpha in a 108-byte header",
+         BmpBuilder(3, 1, 16, 108).Compression(3).Masks({0x0F00, 0x00F0, 0x000F, 0xF000}).Pixels({0x8F00, 0xF0F0, 0x3008})
+             .Bytes(),
+         3, {{255, 0, 0, 0x88}, {0, 255, 0, 255}, {0, 0, 0x88, 0x33}}, true},
+        {"10-bit fields keep their highest 8 bits",
+         BmpBuilder(1, 1, 32).Compression(3).Masks({0x3FF00000, 0x000FFC00, 0x000003FF})
+             .Pixels({1023u << 20 | 512u << 10 | 511u})
+             .Bytes(),
+         1, {{255, 128, 127, 255}}, false},
+        {"old OS/2 header, 1 bit", BmpBuilder(2, 1, 1, 12).Table({{200, 10, 10}, {7, 8, 9}}).Pixels({1, 0}).Bytes(), 2,
+         {{7, 8, 9, 255}, {200, 10, 10, 255}}, false},
+        {"4 bits, an entry past a short table is black",
+         BmpBuilder(3, 1, 4).Table({{200, 10, 10}, {7, 8, 9}}).Pixels({1, 0, 9}).Bytes(), 3,
+         {{7, 8, 9, 255}, {200, 10, 10, 255}, {0, 0, 0, 255}}, false},
+        {"a mask whose bits are not together",
+         BmpBuilder(3, 2, 16).Compression(3).Masks({0xF801, 0x07E0, 0x001E}).Pixels(PIXELS_565).Bytes(), 3, {}, false},
+        {"bit fields of 8 bits", BmpBuilder(2, 1, 8).Compression(3).Masks(MASKS_565).Bytes(), 2, {}, false},
+        {"pixels starting inside the masks",
+         BmpBuilder(3, 2, 16).Compression(3).Masks(MASKS_565).Pixels(PIXELS_565).Field(10, 54).Bytes(), 3, {}, false},
+        {"pixels starting inside the colour table",
+         BmpBuilder(3, 2, 16).Compression(3).Masks(MASKS_565).Table(fourColours).Pixels(PIXELS_565).Field(10, 66 + 12)
+             .Bytes(),
+         3, {}, false},
+    };
+}
+
+} // namespace
+
+// Every layout of the pixels reads as other readers show it: rows in their
+// order, each channel from wherever its mask puts it, at any width, with the
+// masks and the colour table wherever the header puts them; and a file whose
+// masks or pixels are out of place is refused.
+TEST_F(BmpFileTest, EveryLayoutDecodesToItsPixels)
+{
+    for (const DecodeCase& c : DecodeCases())
+    {
+        SCOPED_TRACE(c.name);
+        wxImage image;
+        const bool read = ImageFile::Read(image, Written(c.bmp, "case.bmp"), wxBITMAP_TYPE_BMP);
+        ASSERT_EQ(read, !c.pixels.empty());
+        if (!read)
+            continue;
+        ASSERT_EQ(image.GetSize(), wxSize(c.width, static_cast<int>(c.pixels.size()) / c.width));
+        EXPECT_EQ(image.HasAlpha(), c.alpha);
+        for (std::size_t i = 0; i < c.pixels.size(); ++i)
+        {
+            const int x = static_cast<int>(i) % c.width, y = static_cast<int>(i) / c.width;
+            const Rgba seen = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+                               image.HasAlpha() ? image.GetAlpha(x, y) : 255};
+            EXPECT_EQ(seen, c.pixels[i]) << x << "," << y;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "canvas/formats/BmpHeader.h"
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/PngFile.h"
 
@@ -33,7 +34,8 @@ bool Passes(const wxString& path)
     if (wxFileName(path).GetExt() == "bmp")
     {
         const Bytes bytes = ReadFile(path);
-        return HeaderCheck::BmpIsSafe(bytes.data(), bytes.size());
+        BmpHeader header;
+        return HeaderCheck::BmpIsSafe(bytes.data(), bytes.size(), header);
     }
     wxFile file(path);
     return HeaderCheck::PngIsSafe(file);

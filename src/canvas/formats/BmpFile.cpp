@@ -1,6 +1,10 @@
 #include "canvas/formats/BmpFile.h"
 
+#include "canvas/formats/BmpHeader.h"
 #include "canvas/formats/BmpLayout.h"
+#include "canvas/formats/PackedBits.h"
+
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <map>
@@ -9,18 +13,6 @@ namespace {
 
 using namespace BmpLayout;
 using Rgb = std::array<std::uint8_t, 3>;
-
-// The 124-byte header ends with where its profile lies, counted from the
-// header's start, and how long it is; the colour space says whether there is one.
-constexpr std::size_t PROFILE_DATA = 126;
-constexpr std::size_t PROFILE_SIZE = 130;
-constexpr std::uint32_t V5_HEADER_SIZE = 124;
-constexpr std::uint32_t PROFILE_EMBEDDED = 0x4D424544;
-constexpr std::uint32_t PROFILE_LINKED = 0x4C494E4B;
-// A calibrated colour space is given by the endpoints and gammas after it.
-constexpr std::uint32_t LCS_CALIBRATED_RGB = 0;
-constexpr std::size_t CALIBRATION = 74;
-constexpr std::size_t CALIBRATION_END = 122;
 
 /// How the pixels are stored: bits a pixel and, up to 8, the table and each pixel's entry.
 struct Layout
@@ -143,8 +135,7 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     {
         if (layout.depth <= 8)
         {
-            const int bit = x * layout.depth;
-            row[bit / 8] |= static_cast<unsigned char>(layout.indices[first + x] << (8 - layout.depth - bit % 8));
+            PackedBits::Put(row.data(), x, layout.depth, layout.indices[first + x]);
             continue;
         }
         unsigned char* out = &row[static_cast<std::size_t>(x) * layout.depth / 8];
@@ -159,12 +150,210 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
 /// A profile the header names but the file does not hold goes: the colour
 /// space becomes the calibrated one the header's endpoints and gammas give,
 /// or sRGB when they give none.
-void DropProfile(std::vector<unsigned char>& tail)
+void DropProfile(std::vector<unsigned char>& tail, bool calibrated)
 {
-    const auto calibration = tail.begin() + (CALIBRATION - INFO_HEADER_END);
-    const bool calibrated = std::any_of(calibration, calibration + (CALIBRATION_END - CALIBRATION),
-                                        [](unsigned char byte) { return byte != 0; });
     StoreLittleEndian(&tail[COLOUR_SPACE - INFO_HEADER_END], calibrated ? LCS_CALIBRATED_RGB : LCS_SRGB);
+}
+
+/// Notes the resolution, the colour table and depth of a palette BMP, and the
+/// colour space (and any embedded or linked profile) of a header of 108 bytes or more.
+void Record(const std::vector<unsigned char>& bytes, const BmpHeader& header, FileRecord& record)
+{
+    std::copy(header.pixelsPerMetre, header.pixelsPerMetre + 2, record.bmpPixelsPerMetre);
+    if (header.infoSize >= V4_HEADER_SIZE)
+        record.bmpHeaderTail.assign(bytes.begin() + INFO_HEADER_END, bytes.begin() + INFO_SIZE + header.infoSize);
+    const auto profile = bytes.begin() + static_cast<std::ptrdiff_t>(header.profileAt);
+    record.bmpProfile.assign(profile, profile + static_cast<std::ptrdiff_t>(header.profileSize));
+    if (header.NamesProfile() && record.bmpProfile.empty())
+        DropProfile(record.bmpHeaderTail, header.calibrated);
+    if (header.bitCount != 1 && header.bitCount != 4 && header.bitCount != 8)
+        return;
+    // A table's entries are blue, green, red and, but in the old OS/2 header, a reserved byte.
+    for (std::size_t i = 0; i < header.tableEntries; ++i)
+    {
+        const unsigned char* entry = &bytes[header.tableAt + header.entrySize * i];
+        record.palette.push_back({entry[2], entry[1], entry[0], 255});
+    }
+    record.bmpBitCount = static_cast<int>(header.bitCount);
+}
+
+/// The uncompressed pixel rows of a checked BMP, each found from the top.
+class StoredRows
+{
+public:
+    StoredRows(const std::vector<unsigned char>& bytes, const BmpHeader& header)
+        : width(static_cast<int>(header.width)), height(static_cast<int>(header.height)),
+          m_header(header), m_first(bytes.data() + header.pixelOffset)
+    {
+    }
+
+    const unsigned char* Row(int y) const
+    {
+        return m_first + m_header.rowBytes * static_cast<std::size_t>(m_header.topDown ? y : height - 1 - y);
+    }
+
+    const int width;
+    const int height;
+
+private:
+    const BmpHeader& m_header;
+    const unsigned char* const m_first;
+};
+
+// Palette BMPs stored plainly are decoded here: the toolkit's decoder refuses
+// one taller than 32767 rows unless it is stored top-down, so it could not
+// open what a save of a tall one writes. An entry past the table is black,
+// as other readers show it.
+void DecodeIndexedBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const FileRecord& record,
+                      wxImage& image)
+{
+    const StoredRows rows(bytes, header);
+    image.Create(rows.width, rows.height, true);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < rows.height; ++y)
+    {
+        const unsigned char* in = rows.Row(y);
+        for (int x = 0; x < rows.width; ++x, out += 3)
+        {
+            const unsigned entry = PackedBits::Get(in, x, record.bmpBitCount);
+            if (entry < record.palette.size())
+                std::copy_n(record.palette[entry].data(), 3, out);
+        }
+    }
+}
+
+/// Where in a pixel's little-endian bytes each channel lies; alpha -1 for none.
+struct ChannelBytes
+{
+    int red;
+    int green;
+    int blue;
+    int alpha;
+};
+
+/// The byte a mask covers whole, -1 for no mask, -2 for any other.
+int ByteOfMask(std::uint32_t mask)
+{
+    for (int byte = 0; byte < 4; ++byte)
+    {
+        if (mask == 0xFFu << (8 * byte))
+            return byte;
+    }
+    return mask == 0 ? -1 : -2;
+}
+
+/// Whether every colour has a byte of its own, and alpha one or none.
+bool ByteFields(const BmpHeader& header, ChannelBytes& channels)
+{
+    channels = {ByteOfMask(header.masks[0]), ByteOfMask(header.masks[1]), ByteOfMask(header.masks[2]),
+                ByteOfMask(header.masks[3])};
+    return header.bitCount >= 24 && channels.red >= 0 && channels.green >= 0 && channels.blue >= 0 &&
+           channels.alpha >= -1;
+}
+
+// The commonest BMPs, 24 bits a pixel and 32 bits with a byte a channel, are
+// decoded a byte at a time without looking up the fields.
+void DecodeByteBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const ChannelBytes& channels,
+                   wxImage& image)
+{
+    const StoredRows rows(bytes, header);
+    const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
+    image.Create(rows.width, rows.height, false);
+    if (channels.alpha >= 0)
+        image.SetAlpha();
+    unsigned char* out = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int y = 0; y < rows.height; ++y)
+    {
+        const unsigned char* in = rows.Row(y);
+        for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
+        {
+            out[0] = in[channels.red];
+            out[1] = in[channels.green];
+            out[2] = in[channels.blue];
+            if (alpha)
+                *alpha++ = in[channels.alpha];
+        }
+    }
+}
+
+/// One bit field of a pixel, and the 8-bit level each of its values reads as:
+/// a field of fewer bits has them repeated down to the last bit (so that its
+/// highest value is 255, as other readers have it), one of more loses its
+/// lowest bits.
+class BitField
+{
+public:
+    explicit BitField(std::uint32_t mask) : m_mask(mask), m_shift(0), m_levels(1, 0)
+    {
+        if (mask == 0)
+            return;
+        while ((mask >> m_shift & 1) == 0)
+            ++m_shift;
+        int bits = 0;
+        while (bits + m_shift < 32 && (mask >> (m_shift + bits) & 1) != 0)
+            ++bits;
+        m_shift += std::max(bits - 8, 0);
+        bits = std::min(bits, 8);
+        m_levels.resize(std::size_t(1) << bits);
+        for (unsigned value = 0; value < m_levels.size(); ++value)
+        {
+            unsigned level = 0;
+            for (int filled = 0; filled < 8; filled += bits)
+                level |= (value << (8 - bits)) >> filled;
+            m_levels[value] = static_cast<unsigned char>(level);
+        }
+    }
+
+    unsigned char operator()(std::uint32_t pixel) const { return m_levels[(pixel & m_mask) >> m_shift]; }
+
+private:
+    std::uint32_t m_mask;
+    int m_shift;
+    std::vector<unsigned char> m_levels;
+};
+
+// Any other fields (the 5 and 6 bits of 16-bit pixels, wider or narrower
+// ones of 32 bits) are read through their masks.
+void DecodeFieldBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image)
+{
+    const StoredRows rows(bytes, header);
+    const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
+    const BitField red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]), alphaField(header.masks[3]);
+    image.Create(rows.width, rows.height, false);
+    if (header.masks[3] != 0)
+        image.SetAlpha();
+    unsigned char* out = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int y = 0; y < rows.height; ++y)
+    {
+        const unsigned char* in = rows.Row(y);
+        for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
+        {
+            const std::uint32_t pixel = LittleEndian(in, bytesPerPixel);
+            out[0] = red(pixel);
+            out[1] = green(pixel);
+            out[2] = blue(pixel);
+            if (alpha)
+                *alpha++ = alphaField(pixel);
+        }
+    }
+}
+
+// The toolkit's decoder looks up palette indices without checking them
+// against a table shorter than the bit depth allows, reading past it: a short
+// table is padded with black to full length first, which is what other
+// readers show for such pixels.
+void PadShortTable(std::vector<unsigned char>& bytes, const BmpHeader& header)
+{
+    const std::size_t full = std::size_t(1) << header.bitCount;
+    if (header.entrySize != 4 || header.bitCount > 8 || header.tableEntries >= full)
+        return;
+    const std::size_t padding = (full - header.tableEntries) * 4;
+    const std::size_t tableEnd = header.tableAt + 4 * header.tableEntries;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(tableEnd), padding, 0);
+    StoreLittleEndian(&bytes[COLOURS_USED], static_cast<std::uint32_t>(full));
+    StoreLittleEndian(&bytes[PIXEL_OFFSET], static_cast<std::uint32_t>(header.pixelOffset + padding));
 }
 
 } // namespace
@@ -172,43 +361,23 @@ void DropProfile(std::vector<unsigned char>& tail)
 namespace BmpFile
 {
 
-void Record(const std::vector<unsigned char>& bytes, FileRecord& record)
+bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image, FileRecord& record)
 {
-    const std::uint32_t infoSize = LittleEndian(&bytes[INFO_SIZE], 4);
-    const bool core = infoSize == CORE_HEADER_SIZE;
-    const int depth = static_cast<int>(LittleEndian(&bytes[core ? CORE_BIT_COUNT : BIT_COUNT], 2));
-    if (!core)
+    Record(bytes, header, record);
+    ChannelBytes channels;
+    if (header.RunLengthEncoded() || header.bitCount == 2)
     {
-        record.bmpPixelsPerMetre[0] = LittleEndian(&bytes[PIXELS_PER_METRE_X], 4);
-        record.bmpPixelsPerMetre[1] = LittleEndian(&bytes[PIXELS_PER_METRE_Y], 4);
+        PadShortTable(bytes, header);
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        return image.LoadFile(in, wxBITMAP_TYPE_BMP);
     }
-    if (infoSize >= V4_HEADER_SIZE)
-        record.bmpHeaderTail.assign(bytes.begin() + INFO_HEADER_END, bytes.begin() + INFO_SIZE + infoSize);
-    const std::uint32_t space = infoSize >= V4_HEADER_SIZE ? LittleEndian(&bytes[COLOUR_SPACE], 4) : 0;
-    const bool namesProfile = space == PROFILE_EMBEDDED || space == PROFILE_LINKED;
-    if (infoSize >= V5_HEADER_SIZE && namesProfile)
-    {
-        const std::size_t at = INFO_SIZE + static_cast<std::size_t>(LittleEndian(&bytes[PROFILE_DATA], 4));
-        const std::size_t size = LittleEndian(&bytes[PROFILE_SIZE], 4);
-        if (at <= bytes.size() && size <= bytes.size() - at)
-            record.bmpProfile.assign(bytes.begin() + at, bytes.begin() + at + size);
-    }
-    if (namesProfile && record.bmpProfile.empty())
-        DropProfile(record.bmpHeaderTail);
-    if (depth != 1 && depth != 4 && depth != 8)
-        return;
-    // The old OS/2 header's table has three bytes an entry and no count.
-    const std::size_t entrySize = core ? 3 : 4;
-    const std::uint32_t used = core ? 0 : LittleEndian(&bytes[COLOURS_USED], 4);
-    const std::size_t entries = used == 0 || used > (1u << depth) ? (1u << depth) : used;
-    const std::size_t at = INFO_SIZE + infoSize + (!core && LittleEndian(&bytes[COMPRESSION], 4) == BI_BITFIELDS ? 12 : 0);
-    const std::size_t end = std::min<std::size_t>(LittleEndian(&bytes[PIXEL_OFFSET], 4), bytes.size());
-    for (std::size_t i = 0; i < entries && at + entrySize * (i + 1) <= end; ++i)
-    {
-        const unsigned char* entry = &bytes[at + entrySize * i];
-        record.palette.push_back({entry[2], entry[1], entry[0], 255});
-    }
-    record.bmpBitCount = depth;
+    if (header.bitCount <= 8)
+        DecodeIndexedBmp(bytes, header, record, image);
+    else if (ByteFields(header, channels))
+        DecodeByteBmp(bytes, header, channels, image);
+    else
+        DecodeFieldBmp(bytes, header, image);
+    return true;
 }
 
 bool Write(const wxImage& image, const FileRecord* record, wxOutputStream& out)

@@ -23,16 +23,26 @@ constexpr std::size_t COLOURS_USED = 46;
 /// The smallest information header with all of the fields above.
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;
 constexpr std::size_t INFO_HEADER_END = INFO_SIZE + INFO_HEADER_SIZE;
-// Longer headers (56 bytes on) keep the bit-field masks of red, green, blue and alpha.
+// Longer headers keep the bit-field masks of red, green and blue (52 bytes
+// on) and alpha (56 on); after the 40-byte header they follow it instead.
 constexpr std::size_t RED_MASK = 54;
-constexpr std::size_t GREEN_MASK = 58;
-constexpr std::size_t BLUE_MASK = 62;
-constexpr std::size_t ALPHA_MASK = 66;
+constexpr std::uint32_t MASKS_HEADER_SIZE = 52;
 constexpr std::uint32_t ALPHA_HEADER_SIZE = 56;
-// The 108-byte header goes on with a colour space; "sRGB" needs nothing after it.
+// The 108-byte header goes on with a colour space; "sRGB" needs nothing after
+// it, a calibrated one the endpoints and gammas that follow.
 constexpr std::size_t COLOUR_SPACE = 70;
 constexpr std::uint32_t V4_HEADER_SIZE = 108;
 constexpr std::uint32_t LCS_SRGB = 0x73524742;
+constexpr std::uint32_t LCS_CALIBRATED_RGB = 0;
+constexpr std::size_t CALIBRATION = 74;
+constexpr std::size_t CALIBRATION_END = 122;
+// The 124-byte header ends with where its profile lies, counted from the
+// header's start, and how long it is; the colour space says whether there is one.
+constexpr std::size_t PROFILE_DATA = 126;
+constexpr std::size_t PROFILE_SIZE = 130;
+constexpr std::uint32_t V5_HEADER_SIZE = 124;
+constexpr std::uint32_t PROFILE_EMBEDDED = 0x4D424544;
+constexpr std::uint32_t PROFILE_LINKED = 0x4C494E4B;
 
 // The old OS/2 header keeps 16-bit sizes, at other offsets, and has neither a
 // palette count nor compression.
@@ -45,6 +55,7 @@ constexpr unsigned BI_RGB = 0;
 constexpr unsigned BI_RLE8 = 1;
 constexpr unsigned BI_RLE4 = 2;
 constexpr unsigned BI_BITFIELDS = 3;
+constexpr unsigned BI_ALPHABITFIELDS = 6;
 
 /// Bytes a stored row takes: rows are padded to whole 32-bit words.
 inline std::uint64_t RowBytes(std::uint64_t width, unsigned bitCount)

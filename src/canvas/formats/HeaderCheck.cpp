@@ -1,12 +1,12 @@
 #include "canvas/formats/HeaderCheck.h"
 
+#include "canvas/formats/BmpHeader.h"
 #include "canvas/formats/BmpLayout.h"
 #include "canvas/formats/PngFile.h"
 
 #include <wx/file.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -16,73 +16,6 @@ using namespace BmpLayout;
 std::uint32_t BigEndian32(const unsigned char* at)
 {
     return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
-
-struct BmpHeader
-{
-    std::uint32_t infoSize = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    unsigned bitCount = 0;
-    unsigned compression = BI_RGB;
-    std::size_t pixelOffset = 0;
-    std::uint32_t coloursUsed = 0;
-};
-
-bool IsKnownInfoSize(std::uint32_t size)
-{
-    for (std::uint32_t known : {12, 40, 52, 56, 64, 108, 124})
-    {
-        if (size == known)
-            return true;
-    }
-    return false;
-}
-
-// The decoder finds the pixels by skipping from the end of the palette to the
-// pixel offset; an offset inside the headers or the palette sends it backwards,
-// out of its buffer.
-bool PixelsFollowThePalette(const BmpHeader& header, std::size_t size)
-{
-    const bool core = header.infoSize == CORE_HEADER_SIZE;
-    std::uint64_t entries = header.coloursUsed;
-    if (header.bitCount <= 8)
-    {
-        if (entries > (1u << header.bitCount))
-            return false;
-        if (entries == 0)
-            entries = 1u << header.bitCount;
-    }
-    const std::uint64_t masks = header.infoSize == INFO_HEADER_SIZE && header.compression == BI_BITFIELDS ? 12 : 0;
-    const std::uint64_t headersEnd = INFO_SIZE + header.infoSize + masks + entries * (core ? 3 : 4);
-    return header.pixelOffset >= headersEnd && header.pixelOffset <= size;
-}
-
-bool ReadBmpHeader(const unsigned char* data, std::size_t size, BmpHeader& header)
-{
-    if (size < INFO_SIZE + 4 || data[0] != 'B' || data[1] != 'M')
-        return false;
-    const std::uint32_t infoSize = LittleEndian(data + INFO_SIZE, 4);
-    header.infoSize = infoSize;
-    header.pixelOffset = LittleEndian(data + PIXEL_OFFSET, 4);
-    if (!IsKnownInfoSize(infoSize))
-        return false;
-    if (infoSize == CORE_HEADER_SIZE && size >= CORE_BIT_COUNT + 2)
-    {
-        header.width = LittleEndian(data + CORE_WIDTH, 2);
-        header.height = LittleEndian(data + CORE_HEIGHT, 2);
-        header.bitCount = LittleEndian(data + CORE_BIT_COUNT, 2);
-        return true;
-    }
-    if (infoSize < INFO_HEADER_SIZE || size < COLOURS_USED + 4)
-        return false;
-    header.width = static_cast<std::int32_t>(LittleEndian(data + WIDTH, 4));
-    // A negative height marks rows stored top row first.
-    header.height = std::llabs(static_cast<std::int32_t>(LittleEndian(data + HEIGHT, 4)));
-    header.bitCount = LittleEndian(data + BIT_COUNT, 2);
-    header.compression = LittleEndian(data + COMPRESSION, 4);
-    header.coloursUsed = LittleEndian(data + COLOURS_USED, 4);
-    return true;
 }
 
 /// Where a walk through an RLE stream has got to: the pixel, and the byte read next.
@@ -194,24 +127,11 @@ bool SaneSize(std::int64_t width, std::int64_t height)
     return width > 0 && height > 0 && width <= MAX_PIXELS && height <= MAX_PIXELS && width * height <= MAX_PIXELS;
 }
 
-bool BmpIsSafe(const unsigned char* data, std::size_t size)
+bool BmpIsSafe(const unsigned char* data, std::size_t size, BmpHeader& header)
 {
-    BmpHeader header;
-    if (!ReadBmpHeader(data, size, header) || !SaneSize(header.width, header.height) ||
-        !PixelsFollowThePalette(header, size))
+    if (!header.Read(data, size) || !SaneSize(header.width, header.height))
         return false;
-    if (header.compression == BI_RLE8 || header.compression == BI_RLE4)
-    {
-        const unsigned expectedBits = header.compression == BI_RLE8 ? 8 : 4;
-        return header.bitCount == expectedBits && RleStaysInside(data, size, header);
-    }
-    if (header.compression == BI_RGB || header.compression == BI_BITFIELDS)
-    {
-        const std::int64_t rowBytes = static_cast<std::int64_t>(RowBytes(header.width, header.bitCount));
-        const std::int64_t pixelBytes = rowBytes * header.height;
-        return pixelBytes <= static_cast<std::int64_t>(size - header.pixelOffset);
-    }
-    return true;
+    return !header.RunLengthEncoded() || RleStaysInside(data, size, header);
 }
 
 bool PngIsSafe(wxFile& file)

@@ -1,6 +1,7 @@
 #include "canvas/formats/PngFile.h"
 
 #include "canvas/formats/ImageFormats.h"
+#include "canvas/formats/PackedBits.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -475,8 +476,7 @@ void PutSample(unsigned char* row, std::size_t index, int depth, unsigned value)
         row[2 * index + 1] = static_cast<unsigned char>(value);
         return;
     }
-    const std::size_t bit = index * depth;
-    row[bit / 8] |= static_cast<unsigned char>(value << (8 - depth - bit % 8));
+    PackedBits::Put(row, index, depth, value);
 }
 
 /// Row y as the plan stores it, packed to its depth: a palette index, or the
