@@ -365,6 +365,7 @@ bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& i
 {
     Record(bytes, header, record);
     ChannelBytes channels;
+    // Run-length encoded pixels, and the rare 2 bits a pixel, are the toolkit's to decode.
     if (header.RunLengthEncoded() || header.bitCount == 2)
     {
         PadShortTable(bytes, header);
