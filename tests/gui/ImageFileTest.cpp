@@ -7,6 +7,7 @@
 #include "canvas/formats/AtomicFile.h"
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
+#include "support/PeakMemory.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -29,25 +30,6 @@ const long ERROR_BOX = wxOK | wxICON_ERROR;
 bool IsTransparent(const wxColour& c)
 {
     return c == wxColour(255, 0, 255);
-}
-
-/// A line of /proc/self/status, such as "VmHWM", in kB.
-long MemoryKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(field) + 1);
-    }
-    return -1;
-}
-
-/// Starts the process's peak resident size afresh from its current size.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 /// The files of a fixture folder; fails the test when it holds fewer than expected.

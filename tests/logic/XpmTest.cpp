@@ -1,9 +1,12 @@
+#include "canvas/formats/XpmColourTable.h"
 #include "canvas/formats/XpmFileHandler.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
 #include <wx/mstream.h>
 
 namespace {
@@ -134,38 +137,42 @@ TEST(XpmTest, HeaderExtrasCommentsAndSymbolicLinesAreRead)
     }
 }
 
-// A cursor's hotspot, the extensions and the symbolic names of the colours come
-// back from a save; a hotspot the image no longer holds goes, and so does the
-// name of a colour no longer used.
-TEST(XpmTest, HotspotExtensionsAndSymbolicNamesSurviveASave)
+// A code that two lines define reads as the last of them, as libXpm and
+// ImageMagick read it.
+TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
 {
-    const std::string text = Xpm("3 1 3 1 2 0 XPMEXT", {"a s background c #102030", "b s mask c None", "c c red", "abc",
-                                                        "XPMEXT author Ann", "line two", "XPMEXT licence free",
-                                                        "XPMENDEXT"});
-    wxImage image;
-    XpmExtras extras;
-    ASSERT_TRUE(ReadXpm(text, image, &extras));
-    EXPECT_TRUE(extras.hasHotspot);
-    EXPECT_EQ(extras.hotspotX, 2);
-    EXPECT_EQ(extras.extensions, (std::vector<std::string>{"XPMEXT author Ann", "line two", "XPMEXT licence free"}));
+    for (const std::string code : {"a", "aa", "aaa", "aaaaaaaaa"})
+    {
+        SCOPED_TRACE(code);
+        const std::string other(code.size(), 'b');
+        wxImage image;
+        ASSERT_TRUE(ReadXpm(Xpm("2 1 3 " + std::to_string(code.size()),
+                                {code + " c red", other + " c green", code + " c blue", code + other}),
+                            image));
+        EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), wxColour(0, 0, 255));
+        EXPECT_EQ(wxColour(image.GetRed(1, 0), image.GetGreen(1, 0), image.GetBlue(1, 0)), wxColour(0, 255, 0));
+    }
+}
 
-    const std::string written = WriteXpm(image, "x", extras);
-    wxImage again;
-    XpmExtras after;
-    ASSERT_TRUE(ReadXpm(written, again, &after)) << written;
-    EXPECT_TRUE(after.hasHotspot);
-    EXPECT_EQ(after.hotspotX, 2);
-    EXPECT_EQ(after.hotspotY, 0);
-    EXPECT_EQ(after.extensions, extras.extensions);
-    EXPECT_EQ(after.symbolicNames, extras.symbolicNames);
-    EXPECT_NE(written.find("s background c #102030"), std::string::npos) << written;
-    EXPECT_NE(written.find("s mask c None"), std::string::npos) << written;
-
-    image.Resize(wxSize(2, 1), wxPoint());
-    image.SetRGB(0, 0, 1, 1, 1);
-    ASSERT_TRUE(ReadXpm(WriteXpm(image, "x", extras), again, &after));
-    EXPECT_FALSE(after.hasHotspot) << "the hotspot lay outside the smaller image";
-    EXPECT_EQ(after.symbolicNames, (std::map<std::uint32_t, std::string>{{XpmExtras::NONE_COLOUR, "mask"}}));
+// Only the strings the values line announces are read: a file of quotes
+// after a declaration is refused at its first, and quotes after the last row
+// cost nothing.
+TEST(XpmTest, QuotesPastTheAnnouncedStringsCostNoMemory)
+{
+    const std::string declaration = "/* XPM */\nstatic char *x[] = {\n";
+    const std::string quotes(10 << 20, '"');
+    const std::pair<std::string, bool> cases[] = {
+        {declaration + quotes, false},
+        {declaration + "\"1 1 1 1\",\n\"a c red\",\n\"a\",\n" + quotes, true},
+    };
+    for (const auto& c : cases)
+    {
+        ResetPeakMemory();
+        const long before = MemoryKilobytes("VmRSS");
+        wxImage image;
+        EXPECT_EQ(ReadXpm(c.first, image), c.second);
+        EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while reading the text";
+    }
 }
 
 TEST(XpmTest, MoreColoursThanTwoCharactersHoldTakeThree)

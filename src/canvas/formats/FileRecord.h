@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,18 +15,13 @@ struct PngChunk
     int location;
 };
 
-/// What an XPM held besides its pixels and colours.
+/// An XPM's text as it was opened or last saved, so that a save changes only
+/// the lines the user changed. Empty for an image that came from no XPM.
 struct XpmExtras
 {
-    /// The hotspot of a cursor or icon, when the file gave one.
-    bool hasHotspot = false;
-    int hotspotX = 0;
-    int hotspotY = 0;
-    /// The extension strings between the pixel rows and "XPMENDEXT", as they stood.
-    std::vector<std::string> extensions;
-    /// The symbolic ("s") name of a colour, by 0xRRGGBB, or NONE_COLOUR for "None".
-    std::map<std::uint32_t, std::string> symbolicNames;
-    static constexpr std::uint32_t NONE_COLOUR = 0x1000000;
+    std::string text;
+    /// The file's name without folder or extension: a save under another renames the array.
+    std::string fileName;
 };
 
 /// What an opened file held besides its pixels, so that a save changes only

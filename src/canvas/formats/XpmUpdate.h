@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/image.h>
+
+#include <string>
+
+/// The text of the XPM that the image was opened from or last saved as, with
+/// only what the image changed:
+/// - a row that holds a changed pixel gets new characters between its quotes,
+///   where each unchanged pixel keeps its code and each changed one takes the
+///   first line that reads as its colour (None for the image's mask colour)
+///   and whose code no other line defines;
+/// - a colour the table lacks gets a line "c #RRGGBB" or "c None" after the
+///   last colour line, laid out as that line is, and the count of colours in
+///   the values line grows;
+/// - when the codes of the file's length are all taken, every code gets
+///   longer by the characters needed;
+/// - a new size changes the width and height and the rows; rows are added
+///   after the last one, laid out as it is, or removed from the end; a
+///   hotspot outside the new size goes.
+/// arrayName, when not empty, renames the C array (made a C name). The new
+/// text goes into updated, which stays empty when the text needs no change.
+/// The text is read again here, so that no offset into it comes from
+/// elsewhere; false when it is no XPM the reader takes.
+bool UpdateXpm(const wxImage& image, const std::string& text, const std::string& arrayName, std::string& updated);
