@@ -70,6 +70,7 @@ TEST(XpmTest, MalformedTextIsRefused)
         Xpm("2 1 1 1", {"a c nosuchcolour", "aa"}),          // unknown colour
         Xpm("0 1 1 1", {"a c #000000", ""}),                 // no width
         Xpm("99999 99999 1 1", {"a c #000000", "a"}),        // absurd size
+        Xpm("99999999999999999999999 1 1 1", {"a c #000000", "a"}),  // a width past every integer
         Xpm("2 1 2", {"a c #000000", "aa"}),                 // header too short
         "/* XPM */ static char *x[] = { \"2 1 1 1\", \"a c #000000\", \"aa",  // unterminated
     };

@@ -57,7 +57,6 @@ bool ReadNumber(const std::string& text, size_t& at, size_t end, long long& valu
 {
     while (at < end && IsXpmBlank(text[at]))
         ++at;
-    const size_t start = at;
     const bool negative = at < end && text[at] == '-';
     if (at < end && (text[at] == '+' || text[at] == '-'))
         ++at;
@@ -65,11 +64,11 @@ bool ReadNumber(const std::string& text, size_t& at, size_t end, long long& valu
     constexpr long long LARGE = 1LL << 62;
     value = 0;
     for (; at < end && isdigit(static_cast<unsigned char>(text[at])); ++at)
-        value = std::min(LARGE, value * 10 + (text[at] - '0'));
+        value = value > LARGE / 10 ? LARGE : std::min(LARGE, value * 10 + (text[at] - '0'));
     if (at == first)
         return false;
     value = negative ? -value : value;
-    digits = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at - start)};
+    digits = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(at - first)};
     return true;
 }
 

@@ -21,7 +21,7 @@ struct XpmLayout
     /// The C array's name in the declaration; empty when none was recognised.
     Span arrayName;
     /// The digits of the width, the height, the number of colours and the
-    /// characters per pixel in the values line.
+    /// characters per pixel in the values line, after any sign.
     Span numbers[4];
     /// The hotspot's two numbers with the blanks before them; empty when there is no hotspot.
     Span hotspot;
