@@ -1,7 +1,7 @@
 // Any text the XPM reader takes must come back pixel for pixel from what the
 // writer makes of it, unchanged byte for byte from a save that keeps its
-// text, and edited (a cell painted, a transparent column added) with the
-// edited pixels from such a save.
+// text, and edited (a cell painted, then a transparent column added) with
+// the edited pixels from such a save.
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmUpdate.h"
@@ -31,15 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxImage again;
     if (!ReadXpm(WriteXpm(image, "fuzz_xpm"), again) || !SamePixels(again, image))
         std::abort();
+    XpmExtras source;
+    source.text = text;
+    source.rowPrints = XpmRowPrints(image);
     std::string updated;
-    if (!UpdateXpm(image, text, "", updated) || !updated.empty())
+    if (!UpdateXpm(image, source, "", updated) || !updated.empty())
+        std::abort();
+    image.SetMaskColour(255, 0, 255);
+    image.SetRGB(0, 0, data[0], data[size / 2], data[size - 1]);
+    if (!UpdateXpm(image, source, "", updated) || !ReadXpm(updated.empty() ? text : updated, again) ||
+        !SamePixels(again, image))
         std::abort();
     if (!HeaderCheck::SaneSize(image.GetWidth() + 1, image.GetHeight()))
         return 0;
-    image.SetMaskColour(255, 0, 255);
-    image.SetRGB(0, 0, data[0], data[size / 2], data[size - 1]);
     image.Resize(wxSize(image.GetWidth() + 1, image.GetHeight()), wxPoint(0, 0), -1, -1, -1);
-    if (!UpdateXpm(image, text, "fuzz", updated) || !ReadXpm(updated, again) || !SamePixels(again, image))
+    if (!UpdateXpm(image, source, "fuzz", updated) || !ReadXpm(updated, again) || !SamePixels(again, image))
         std::abort();
     return 0;
 }

@@ -105,8 +105,10 @@ wxImage Read(const std::string& text)
 /// The text a save of the image makes of it.
 std::string Updated(const wxImage& image, const std::string& text)
 {
+    XpmExtras source;
+    source.text = text;
     std::string updated;
-    EXPECT_TRUE(UpdateXpm(image, text, "", updated));
+    EXPECT_TRUE(UpdateXpm(image, source, "", updated));
     return updated.empty() ? text : updated;
 }
 
@@ -298,4 +300,33 @@ TEST_F(XpmUpdateTest, AnImageFromElsewhereIsWrittenWhole)
     ASSERT_TRUE(edited.Save(dir.Path("blank.xpm"), wxBITMAP_TYPE_XPM));
     EXPECT_EQ(ReadFileText(dir.Path("blank.xpm")),
               "/* XPM */\nstatic const char *blank_xpm[] = {\n\"2 1 1 1\",\n\". c #FFFFFF\",\n\"..\"\n};\n");
+}
+
+// A save passes over rows whose prints have not changed: a print must change
+// with any one pixel of its row, whatever the rest holds.
+TEST_F(XpmUpdateTest, RowPrintsTellRowsThatDifferInOnePixel)
+{
+    wxImage image(40, 2);
+    for (int x = 0; x < 40; ++x)
+    {
+        image.SetRGB(x, 0, x * 37 % 256, x * 11 % 256, x * 5 % 256);
+        image.SetRGB(x, 1, x * 37 % 256, x * 11 % 256, x * 5 % 256);
+    }
+    const std::uint64_t print = XpmRowPrints(image)[0];
+    EXPECT_EQ(XpmRowPrints(image)[1], print) << "equal rows";
+    for (int x = 0; x < 40; ++x)
+    {
+        for (const int value : {0, 1, 128, 255})
+        {
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                wxImage changed = image.Copy();
+                unsigned char* byte = changed.GetData() + (40 + x) * 3 + channel;
+                if (*byte == value)
+                    continue;
+                *byte = static_cast<unsigned char>(value);
+                EXPECT_NE(XpmRowPrints(changed)[1], print) << x << " " << channel << " " << value;
+            }
+        }
+    }
 }

@@ -22,6 +22,9 @@ struct XpmExtras
     std::string text;
     /// The file's name without folder or extension: a save under another renames the array.
     std::string fileName;
+    /// The prints of the rows the text reads as (XpmRowPrints): a save passes
+    /// over the rows whose prints the image still has.
+    std::vector<std::uint64_t> rowPrints;
 };
 
 /// What an opened file held besides its pixels, so that a save changes only

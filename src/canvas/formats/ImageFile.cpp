@@ -314,6 +314,7 @@ bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)
     if (!ReadWholeFile(path, record.xpm.text) || !ReadXpm(record.xpm.text, image))
         return false;
     record.xpm.fileName = wxFileName(path).GetName().utf8_string();
+    record.xpm.rowPrints = XpmRowPrints(image);
     return true;
 }
 
@@ -323,12 +324,13 @@ bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
 {
     const std::string fileName = wxFileName(path).GetName().utf8_string();
     std::string updated;
-    if (!UpdateXpm(image, kept.text, fileName == kept.fileName ? std::string() : XpmArrayName(path), updated) ||
+    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : XpmArrayName(path), updated) ||
         !AtomicFile::Replace(std::string(path.fn_str()), updated.empty() ? kept.text : updated))
         return false;
     if (!updated.empty())
         kept.text = std::move(updated);
     kept.fileName = fileName;
+    kept.rowPrints = XpmRowPrints(image);
     return true;
 }
 

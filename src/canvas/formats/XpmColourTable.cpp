@@ -124,15 +124,10 @@ bool ColourOfLine(std::string_view definition, XpmColourTable::Colour& colour)
 }
 
 /// Codes of one or two characters are their own places; longer ones are
-/// hashed into twice as many places as there are lines.
+/// hashed into half as many places again as there are lines.
 size_t SlotCount(size_t perPixel, size_t lines)
 {
-    if (perPixel <= 2)
-        return size_t(1) << (8 * perPixel);
-    size_t count = 16;
-    while (count < 2 * lines)
-        count *= 2;
-    return count;
+    return perPixel <= 2 ? size_t(1) << (8 * perPixel) : lines + lines / 2 + 1;
 }
 
 } // namespace
@@ -147,7 +142,6 @@ bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
     m_repeated.assign(count, false);
     m_anyTransparent = false;
     m_slots.assign(SlotCount(m_perPixel, count), 0);
-    m_mask = m_slots.size() - 1;
     m_heads.assign(m_perPixel > 2 ? count : 0, 0);
     for (size_t line = 0; line < count; ++line)
     {
@@ -190,8 +184,9 @@ size_t XpmColourTable::SlotOf(const char* code) const
     std::uint64_t hash = head * 0x9E3779B97F4A7C15u;
     for (size_t i = HEAD_SIZE; i < m_perPixel; ++i)
         hash = (hash ^ static_cast<unsigned char>(code[i])) * 0x9E3779B97F4A7C15u;
-    size_t slot = (hash >> 32) & m_mask;
-    for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask)
+    // The hash's top bits, scaled to the number of places.
+    size_t slot = static_cast<size_t>((hash >> 32) * m_slots.size() >> 32);
+    for (; m_slots[slot] != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1)
     {
         const size_t line = m_slots[slot] - 1;
         if (m_heads[line] == head &&

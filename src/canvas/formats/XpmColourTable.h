@@ -3,7 +3,6 @@
 #include "canvas/formats/XpmLayout.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +10,8 @@
 /// The colour lines of an XPM as X11 programs read them: the colour of the
 /// visual key c, else g, g4, m, else s; values in #RGB to #RRRRGGGGBBBB or as
 /// X11 colour names, "None" as transparent. A code that two lines define
-/// reads as the last of them, as libXpm reads it.
+/// reads as the last of them, as libXpm (at one or two characters a pixel)
+/// and ImageMagick read it.
 class XpmColourTable
 {
 public:
@@ -48,32 +48,11 @@ private:
     /// Line + 1 by code, 0 for none: the code itself is the place when it has
     /// one or two characters, a hash of it otherwise.
     std::vector<std::uint32_t> m_slots;
-    size_t m_mask = 0;
     /// The first characters of each line's longer code, compared before the
     /// rest: looking codes up from pixels stays within the table's own memory.
     static constexpr size_t HEAD_SIZE = 4;
     std::vector<std::uint32_t> m_heads;
 };
-
-/// Whether two codes of length characters are the same. Codes of up to four
-/// characters, the usual ones, are compared without a call: a comparison is
-/// made for nearly every pixel read or written.
-inline bool SameCode(const char* a, const char* b, size_t length)
-{
-    switch (length)
-    {
-    case 1:
-        return a[0] == b[0];
-    case 2:
-        return std::memcmp(a, b, 2) == 0;
-    case 3:
-        return std::memcmp(a, b, 3) == 0;
-    case 4:
-        return std::memcmp(a, b, 4) == 0;
-    default:
-        return std::memcmp(a, b, length) == 0;
-    }
-}
 
 /// An X11 colour: "#" with 3, 6, 9 or 12 hex digits, or a name from X11's colour
 /// database (letter case and spaces ignored).

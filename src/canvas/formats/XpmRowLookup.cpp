@@ -1,5 +1,6 @@
 #include "canvas/formats/XpmRowLookup.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,10 +26,10 @@ void LookUp(const XpmColourTable& table, const char* codes, size_t count, const 
 }
 
 template <size_t LENGTH>
-bool SameOfLength(const char* a, const char* b)
+struct SameOfLength
 {
-    return std::memcmp(a, b, LENGTH) == 0;
-}
+    bool operator()(const char* a, const char* b) const { return std::memcmp(a, b, LENGTH) == 0; }
+};
 
 } // namespace
 
@@ -39,16 +40,16 @@ const std::vector<int>& XpmRowLookup::Lines(const char* codes, size_t count)
     switch (m_table.PerPixel())
     {
     case 1:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<1>);
+        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<1>());
         break;
     case 2:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<2>);
+        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<2>());
         break;
     case 3:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<3>);
+        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<3>());
         break;
     case 4:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<4>);
+        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<4>());
         break;
     default:
         const size_t perPixel = m_table.PerPixel();

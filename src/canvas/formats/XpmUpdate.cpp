@@ -22,6 +22,17 @@ ColourKey KeyOf(const unsigned char* rgb)
     return ColourKey(rgb[0]) << 16 | ColourKey(rgb[1]) << 8 | rgb[2];
 }
 
+// Each pixel goes through an odd multiplication, which maps different
+// numbers to different numbers: a row that differs in one pixel from another
+// keeps its print different to the end.
+std::uint64_t RowPrint(const unsigned char* pixel, int width)
+{
+    std::uint64_t print = 0;
+    for (int x = 0; x < width; ++x, pixel += 3)
+        print = (print ^ KeyOf(pixel)) * 0x9E3779B97F4A7C15u;
+    return print;
+}
+
 /// Text put in place of some of the old.
 struct Edit
 {
@@ -165,7 +176,8 @@ std::string ColourLineLike(std::string_view line, size_t perPixel, const std::st
 class Update
 {
 public:
-    Update(const wxImage& image, const std::string& text) : m_image(image), m_text(text), m_masked(image.HasMask())
+    Update(const wxImage& image, const XpmExtras& source)
+        : m_image(image), m_text(source.text), m_prints(source.rowPrints), m_masked(image.HasMask())
     {
         if (m_masked)
             m_mask = ColourKey(image.GetMaskRed()) << 16 | ColourKey(image.GetMaskGreen()) << 8 | image.GetMaskBlue();
@@ -238,9 +250,12 @@ private:
     {
         const int width = m_image.GetWidth();
         m_changed.assign(static_cast<size_t>(m_image.GetHeight()), width != m_layout.width);
+        const bool printed = width == m_layout.width && m_prints.size() == static_cast<size_t>(m_layout.height);
         for (int y = 0; y < m_image.GetHeight(); ++y)
         {
             const unsigned char* pixel = Pixel(0, y);
+            if (printed && y < m_layout.height && RowPrint(pixel, width) == m_prints[static_cast<size_t>(y)])
+                continue;
             int x = 0;
             if (y < m_layout.height)
             {
@@ -417,6 +432,7 @@ private:
 
     const wxImage& m_image;
     const std::string& m_text;
+    const std::vector<std::uint64_t>& m_prints;
     XpmLayout m_layout;
     size_t m_perPixel = 0;
     XpmColourTable m_table;
@@ -440,7 +456,16 @@ private:
 
 } // namespace
 
-bool UpdateXpm(const wxImage& image, const std::string& text, const std::string& arrayName, std::string& updated)
+bool UpdateXpm(const wxImage& image, const XpmExtras& source, const std::string& arrayName, std::string& updated)
 {
-    return Update(image, text).Run(arrayName, updated);
+    return Update(image, source).Run(arrayName, updated);
+}
+
+std::vector<std::uint64_t> XpmRowPrints(const wxImage& image)
+{
+    std::vector<std::uint64_t> prints(static_cast<size_t>(image.GetHeight()));
+    const size_t rowBytes = static_cast<size_t>(image.GetWidth()) * 3;
+    for (size_t y = 0; y < prints.size(); ++y)
+        prints[y] = RowPrint(image.GetData() + y * rowBytes, image.GetWidth());
+    return prints;
 }

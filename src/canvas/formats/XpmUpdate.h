@@ -1,8 +1,12 @@
 #pragma once
 
+#include "canvas/formats/FileRecord.h"
+
 #include <wx/image.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 /// The text of the XPM that the image was opened from or last saved as, with
 /// only what the image changed:
@@ -21,5 +25,11 @@
 /// arrayName, when not empty, renames the C array (made a C name). The new
 /// text goes into updated, which stays empty when the text needs no change.
 /// The text is read again here, so that no offset into it comes from
-/// elsewhere; false when it is no XPM the reader takes.
-bool UpdateXpm(const wxImage& image, const std::string& text, const std::string& arrayName, std::string& updated);
+/// elsewhere; false when it is no XPM the reader takes. A row whose print
+/// the source gives and the image still has is taken as unchanged.
+bool UpdateXpm(const wxImage& image, const XpmExtras& source, const std::string& arrayName, std::string& updated);
+
+/// A print of each row of the image: rows of one width that differ in one
+/// pixel always have different prints, rows that differ in more all but
+/// always (once in 2^64).
+std::vector<std::uint64_t> XpmRowPrints(const wxImage& image);
