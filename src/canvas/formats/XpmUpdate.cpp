@@ -216,9 +216,9 @@ private:
         return m_table[line].transparent ? NONE : KeyOf(m_table[line].rgb);
     }
 
-    const unsigned char* Pixel(int x, int y) const
+    const unsigned char* Row(int y) const
     {
-        return m_image.GetData() + (static_cast<size_t>(y) * m_image.GetWidth() + static_cast<size_t>(x)) * 3;
+        return m_image.GetData() + static_cast<size_t>(y) * static_cast<size_t>(m_image.GetWidth()) * 3;
     }
 
     /// How many pixels of row y have a code in the text: those within the text's size.
@@ -253,7 +253,7 @@ private:
         const bool printed = width == m_layout.width && m_prints.size() == static_cast<size_t>(m_layout.height);
         for (int y = 0; y < m_image.GetHeight(); ++y)
         {
-            const unsigned char* pixel = Pixel(0, y);
+            const unsigned char* pixel = Row(y);
             if (printed && y < m_layout.height && RowPrint(pixel, width) == m_prints[static_cast<size_t>(y)])
                 continue;
             int x = 0;
@@ -381,7 +381,7 @@ private:
         const int width = m_image.GetWidth();
         std::string row;
         row.reserve(static_cast<size_t>(width) * (m_perPixel + static_cast<size_t>(m_longer)));
-        const unsigned char* pixel = Pixel(0, y);
+        const unsigned char* pixel = Row(y);
         int x = 0;
         if (y < m_layout.height)
         {
