@@ -1,5 +1,8 @@
 // Rendering costs of the editing view. Run under a display (Xvfb will do):
 //   build/pixwell-bench [--benchmark_format=json]
+// Cases on the window end in the display's scale (/x1); under GDK_SCALE=2
+// (and a screen large enough for the window) they run at /x2. The whole view
+// into a bitmap runs at both scales on any display.
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
@@ -11,7 +14,9 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -54,12 +59,13 @@ void UseImage(int side, int pixelSize)
     s_canvas->SetSettings(settings, false);
 }
 
-void Render(benchmark::State& state, int side, int pixelSize)
+void Render(benchmark::State& state, int side, int pixelSize, int scale)
 {
     UseImage(side, pixelSize);
     CanvasSettings settings;
     s_canvas->GetSettings(&settings);
-    wxBitmap buffer(VIEW.x, VIEW.y);
+    wxBitmap buffer;
+    buffer.CreateWithDIPSize(VIEW, scale);
     wxMemoryDC dc(buffer);
     for (auto _ : state)
         s_canvas->DrawView(dc, settings);
@@ -105,23 +111,56 @@ void Redraw(benchmark::State& state, int side, int pixelSize)
     ReportPaints(state, before);
 }
 
+// A zoom key as the user gets it, from cell size 10 to 11 and back by turns:
+// the view drawn again at the new size, until the window shows it.
+void Zoom(benchmark::State& state, int side)
+{
+    UseImage(side, 10);
+    const int before = s_paints;
+    bool in = true;
+    for (auto _ : state)
+    {
+        if (in)
+            s_canvas->ZoomIn();
+        else
+            s_canvas->ZoomOut();
+        in = !in;
+        s_canvas->Update();
+    }
+    ReportPaints(state, before);
+}
+
+/// A case's name followed by its numbers, each after a slash.
+std::string Name(std::string name, std::initializer_list<int> numbers)
+{
+    for (int number : numbers)
+        name += "/" + std::to_string(number);
+    return name;
+}
+
 void Register()
 {
-    for (int side : {24, 499, 1024, 4096})
-        for (int cell : {1, 10, 20})
-            benchmark::RegisterBenchmark(("Render/" + std::to_string(side) + "/" + std::to_string(cell)).c_str(),
-                                         Render, side, cell)->Unit(benchmark::kMicrosecond);
+    for (int scale : {1, 2})
+        for (int side : {24, 499, 1024, 4096})
+            for (int cell : {1, 10, 20})
+                benchmark::RegisterBenchmark((Name("Render", {side, cell}) + "/x" + std::to_string(scale)).c_str(),
+                                             Render, side, cell, scale)
+                    ->Unit(benchmark::kMicrosecond);
     for (int cell : {1, 10, 20})
-        benchmark::RegisterBenchmark(("RenderPerCell/499/" + std::to_string(cell)).c_str(), RenderPerCell, 499, cell)
+        benchmark::RegisterBenchmark(Name("RenderPerCell", {499, cell}).c_str(), RenderPerCell, 499, cell)
             ->Unit(benchmark::kMicrosecond);
+    const std::string display = "/x" + std::to_string(std::lround(s_canvas->GetContentScaleFactor()));
     for (int side : {24, 4096})
     {
         for (int cell : {1, 10, 20})
-            benchmark::RegisterBenchmark(("SetPixel/" + std::to_string(side) + "/" + std::to_string(cell)).c_str(),
-                                         SetPixel, side, cell)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Redraw/" + std::to_string(side) + "/10").c_str(), Redraw, side, 10)
+            benchmark::RegisterBenchmark((Name("SetPixel", {side, cell}) + display).c_str(), SetPixel, side, cell)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((Name("Redraw", {side, 10}) + display).c_str(), Redraw, side, 10)
             ->Unit(benchmark::kMicrosecond);
     }
+    for (int side : {24, 1024, 4096})
+        benchmark::RegisterBenchmark((Name("Zoom", {side}) + display).c_str(), Zoom, side)
+            ->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

@@ -39,8 +39,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_ABOUT, MainFrame::OnAbout)
     EVT_MENU(ID_HELP_CONTENTS, MainFrame::OnHelpContents)
     EVT_CLOSE(MainFrame::OnCloseWindow)
-    // One id past the nine items, as the command table routes it; the handler
-    // ignores that tenth id, which no item carries.
+    // The range runs one id past the nine items; the handler ignores that
+    // tenth id, which no item carries.
     EVT_MENU_RANGE(ID_RECENT_FIRST, ID_RECENT_FIRST + MAX_RECENT_FILES, MainFrame::OnOpenRecent)
 wxEND_EVENT_TABLE()
 
@@ -63,7 +63,8 @@ MainFrame::MainFrame()
 
     m_canvas = new ImageCanvas(this, *g_config, *this);
     // Made 700 wide, then narrowed to 670 once the toolbar and canvas exist:
-    // the window's first size and its shown size are both the design's.
+    // the toolbar lays its tools out in the wider window, and the window
+    // then shows at the size users know.
     SetSize(-1, -1, 670, 600, wxSIZE_USE_EXISTING);
     m_canvas->SetFocus();
 

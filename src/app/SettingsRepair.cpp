@@ -169,7 +169,9 @@ private:
 struct Line
 {
     std::string text;
-    Reading reading;
+    /// The key the line gives, and its value; an empty key for none.
+    wxString key;
+    wxString value;
     bool header = false;
     /// The group a header opens, "" for the root.
     wxString group;
@@ -253,7 +255,8 @@ std::string StoreValue(const wxString& value)
     return text.substr(2, text.find_first_of("\r\n") - 2);
 }
 
-/// A group's header as the store itself writes it; the root's is "[]".
+/// A group's header as the store itself writes it; the root's is "[]". The
+/// store writes a header for each group on the way to it, its own last.
 std::string StoreHeader(const wxString& group)
 {
     if (group.empty())
@@ -262,8 +265,9 @@ std::string StoreHeader(const wxString& group)
     wxFileConfig store(nothing);
     store.SetPath(group);
     store.Write("v", wxString());
-    const std::string text = Written(store);
-    return text.substr(0, text.find_first_of("\r\n"));
+    const std::vector<std::string> lines = SplitLines(Written(store));
+    const std::string& header = lines[lines.size() - 2];
+    return header.substr(0, header.find_first_of("\r\n"));
 }
 
 /// A line the store cannot take as it stands, said so that it can: a key with
@@ -304,15 +308,17 @@ Line SoundLine(StoreJudge& judge, const std::string& given)
 {
     Line line;
     line.text = given;
-    line.reading = ReadLine(judge, given);
-    if (!judge.Sound(line.reading))
+    Reading reading = ReadLine(judge, given);
+    if (!judge.Sound(reading))
     {
-        line.text = Mended(judge, given, line.reading);
+        line.text = Mended(judge, given, reading);
         if (line.text.empty())
             return line;
-        line.reading = ReadLine(judge, line.text);
+        reading = ReadLine(judge, line.text);
     }
-    line.header = OpensGroup(judge, line.text, line.reading, line.group);
+    line.key = reading.firstKey;
+    line.value = reading.value;
+    line.header = OpensGroup(judge, line.text, reading, line.group);
     return line;
 }
 
@@ -383,8 +389,8 @@ void KeepOneOfEachKey(StoreJudge& judge, const std::vector<Section>& sections, c
     {
         for (Line* line : section.lines)
         {
-            if (!line->header && !line->reading.firstKey.empty())
-                keys[{section.group, line->reading.firstKey.Lower()}].push_back(line);
+            if (!line->header && !line->key.empty())
+                keys[{section.group, line->key.Lower()}].push_back(line);
         }
     }
     for (const auto& key : keys)
@@ -406,7 +412,7 @@ void KeepOneOfEachKey(StoreJudge& judge, const std::vector<Section>& sections, c
         }
         for (auto kept = given.rbegin(); kept != given.rend(); ++kept)
         {
-            if ((*kept)->reading.value != value)
+            if ((*kept)->value != value)
                 continue;
             for (Line* line : given)
                 line->dropped = line != *kept;

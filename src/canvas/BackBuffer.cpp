@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-BackBuffer::BackBuffer(const wxSize& size)
+BackBuffer::BackBuffer(const wxSize& size, int scale)
 {
-    Replace(size);
+    Replace(size, scale);
 }
 
 BackBuffer::~BackBuffer()
@@ -18,11 +18,14 @@ BackBuffer::~BackBuffer()
     m_dc.SelectObject(wxNullBitmap);
 }
 
-void BackBuffer::Replace(const wxSize& size)
+void BackBuffer::Replace(const wxSize& size, int scale)
 {
     m_dc.SelectObject(wxNullBitmap);
     // A bitmap needs at least one pixel each way, even for a window squeezed flat.
-    m_bitmap.reset(new wxBitmap(std::max(1, size.x), std::max(1, size.y)));
+    m_size = wxSize(std::max(1, size.x), std::max(1, size.y));
+    m_scale = scale;
+    m_bitmap.reset(new wxBitmap);
+    m_bitmap->CreateWithDIPSize(m_size, scale);
     m_dc.SelectObject(*m_bitmap);
     m_painter.reset(new Painter(&m_dc));
     m_painter->SetFixedFont();
@@ -61,17 +64,20 @@ wxRect BackBuffer::ChangingArea(const wxImage& image, const CanvasSettings& view
     return wxRect(0, 0, view.viewWidth, rowBottom).Union(CellsCover(image.GetWidth(), image.GetHeight(), view));
 }
 
-wxRect BackBuffer::DrawCell(const ViewRenderer& renderer, const wxImage& image, const CanvasSettings& view, int x,
+wxRect BackBuffer::DrawCell(ViewRenderer& renderer, const wxImage& image, const CanvasSettings& view, int x,
                             int y)
 {
     return renderer.DrawCell(*m_painter, image, view, x, y);
 }
 
+// The window's context is in the window's units; scaled down by the
+// buffer's scale, each buffer pixel meets one device pixel, copied as it is.
 void BackBuffer::PaintOnto(cairo_t* window)
 {
     cairo_surface_t* buffer = cairo_get_target(static_cast<cairo_t*>(m_dc.GetHandle()));
     cairo_surface_flush(buffer);
     cairo_save(window);
+    cairo_scale(window, 1.0 / m_scale, 1.0 / m_scale);
     cairo_set_source_surface(window, buffer, 0, 0);
     cairo_set_operator(window, CAIRO_OPERATOR_SOURCE);
     cairo_paint(window);

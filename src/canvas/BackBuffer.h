@@ -14,17 +14,22 @@ struct Swatches;
 typedef struct _cairo cairo_t;
 
 /// The off-screen copy of the view: everything is drawn here, and paints copy
-/// it to the window, the one place the window is drawn on. It remembers what
-/// its last drawing could change, so that the next one draws only that again.
+/// it to the window, the one place the window is drawn on. It has the
+/// window's device pixels, scale × scale of them for each unit of the view,
+/// which stays in the window's units. It remembers what its last drawing
+/// could change, so that the next one draws only that again.
 class BackBuffer
 {
 public:
-    explicit BackBuffer(const wxSize& size);
+    BackBuffer(const wxSize& size, int scale);
     ~BackBuffer();
 
-    /// A buffer of the new size, drawn whole at the next Draw; at least one pixel each way.
-    void Replace(const wxSize& size);
-    wxSize GetSize() const { return m_bitmap->GetSize(); }
+    /// A buffer of the new size (in the view's units) and scale, drawn whole
+    /// at the next Draw; at least one unit each way.
+    void Replace(const wxSize& size, int scale);
+    /// In the view's units.
+    wxSize GetSize() const { return m_size; }
+    int GetScale() const { return m_scale; }
     /// The next Draw draws the whole view.
     void Invalidate();
     /// Draws, within the view's area, what can have changed since the last
@@ -32,7 +37,7 @@ public:
     /// Returns the area drawn, which the window must show again.
     wxRect Draw(ViewRenderer& renderer, const wxImage& image, const CanvasSettings& view, const Swatches& swatches);
     /// Draws one cell with the grid on its edges; returns the area drawn.
-    wxRect DrawCell(const ViewRenderer& renderer, const wxImage& image, const CanvasSettings& view, int x, int y);
+    wxRect DrawCell(ViewRenderer& renderer, const wxImage& image, const CanvasSettings& view, int x, int y);
     /// Copies the buffer onto a paint's cairo context, which the toolkit has
     /// already cut to the damaged region.
     void PaintOnto(cairo_t* window);
@@ -41,6 +46,8 @@ private:
     wxRect ChangingArea(const wxImage& image, const CanvasSettings& view) const;
 
     std::unique_ptr<wxBitmap> m_bitmap;
+    wxSize m_size;
+    int m_scale = 1;
     wxMemoryDC m_dc;
     std::unique_ptr<Painter> m_painter;
     /// What the last drawing could change.

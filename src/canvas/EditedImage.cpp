@@ -3,6 +3,7 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 
+#include <cstdint>
 #include <cstring>
 
 using ImageFormats::TRANSPARENT_BLUE;
@@ -19,12 +20,14 @@ bool EditedImage::Load(const wxString& fileName, wxBitmapType type)
         return false;
     m_image = loaded;
     m_fileRecord = std::move(record);
+    NoteLowBytesOwner();
     m_modified = false;
     return true;
 }
 
 bool EditedImage::Save(const wxString& fileName, wxBitmapType type)
 {
+    ForgetStrayLowBytes();
     if (!HasImage() || !ImageFile::Write(m_image, fileName, type, &m_fileRecord))
         return false;
     m_modified = false;
@@ -47,6 +50,7 @@ bool EditedImage::Resize(const wxSize& size)
 {
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return false;
+    ForgetStrayLowBytes();
     if (m_image.IsOk())
     {
         ApplyMaskColour();
@@ -59,6 +63,9 @@ bool EditedImage::Resize(const wxSize& size)
         m_image.SetRGB(wxRect(size), TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
         ApplyMaskColour();
     }
+    // The low bytes follow the pixels they belong to; new cells have none.
+    m_fileRecord.pngLowBytes.Resize(size.GetWidth(), size.GetHeight());
+    NoteLowBytesOwner();
     return true;
 }
 
@@ -66,6 +73,8 @@ bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
 {
     if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
         return false;
+    const std::size_t cell = static_cast<std::size_t>(y) * m_image.GetWidth() + x;
+    const std::uint32_t before = CellValue(cell);
     m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
     // A kept alpha channel must not hide what was painted: the cell is opaque,
     // or transparent when painted with the transparent colour.
@@ -74,6 +83,12 @@ bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
         const bool transparent = colour == wxColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
         m_image.SetAlpha(x, y, transparent ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
     }
+    // A cell that takes a new value is written as that value: the low bytes of
+    // a 16-bit file's samples were those of the old one.
+    const std::uint32_t after = CellValue(cell);
+    if (after != before)
+        m_fileRecord.pngLowBytes.Repaint(cell);
+    m_lowBytesOwner += CellTerm(cell, after) - CellTerm(cell, before);
     m_modified = true;
     return true;
 }
@@ -86,6 +101,44 @@ bool EditedImage::HasImage() const
 bool EditedImage::HasPartialAlpha() const
 {
     return ImageFile::HasPartialAlpha(m_image);
+}
+
+std::uint32_t EditedImage::CellValue(std::size_t cell) const
+{
+    const unsigned char* rgb = m_image.GetData() + 3 * cell;
+    const std::uint32_t alpha = m_image.HasAlpha() ? m_image.GetAlpha()[cell] : wxIMAGE_ALPHA_OPAQUE;
+    return static_cast<std::uint32_t>(rgb[0]) << 24 | rgb[1] << 16 | rgb[2] << 8 | alpha;
+}
+
+std::uint64_t EditedImage::CellsSum() const
+{
+    const std::size_t cells = static_cast<std::size_t>(m_image.GetWidth()) * m_image.GetHeight();
+    std::uint64_t sum = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell)
+        sum += CellTerm(cell, CellValue(cell));
+    return sum;
+}
+
+std::uint64_t EditedImage::CellTerm(std::size_t cell, std::uint32_t value)
+{
+    // A 64-bit mix whose every input bit reaches every output bit: an image
+    // changed elsewhere matches the sum only by a chance of 2^-64.
+    std::uint64_t mixed = static_cast<std::uint64_t>(cell) << 32 | value;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+    return mixed ^ (mixed >> 31);
+}
+
+void EditedImage::NoteLowBytesOwner()
+{
+    // Only low bytes of their own can be misapplied; most files have none.
+    m_lowBytesOwner = m_fileRecord.pngLowBytes.Holds() ? CellsSum() : 0;
+}
+
+void EditedImage::ForgetStrayLowBytes()
+{
+    if (m_fileRecord.pngLowBytes.Holds() && CellsSum() != m_lowBytesOwner)
+        m_fileRecord.pngLowBytes = PngLowBytes();
 }
 
 void EditedImage::ApplyMaskColour()

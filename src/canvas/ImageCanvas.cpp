@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 wxBEGIN_EVENT_TABLE(ImageCanvas, wxWindow)
     EVT_LEFT_DOWN(ImageCanvas::OnMouseDown)
@@ -29,7 +30,7 @@ ImageCanvas::ImageCanvas(wxWindow* parent, wxConfigBase& config, DocumentListene
       m_secondaryColour(*wxLIGHT_GREY),
       m_pencilCursor(wxCURSOR_PENCIL),
       m_maskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE),
-      m_backBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT)),
+      m_backBuffer(wxSize(ViewGeometry::FIRST_BUFFER_WIDTH, ViewGeometry::FIRST_BUFFER_HEIGHT), DisplayScale()),
       m_config(config),
       m_listener(listener)
 {
@@ -110,6 +111,9 @@ void ImageCanvas::SetSettings(const CanvasSettings& settings, bool redraw)
 // after a shrink is drawn when it grows again.
 void ImageCanvas::Redraw()
 {
+    const int scale = DisplayScale();
+    if (m_backBuffer.GetScale() != scale)
+        m_backBuffer.Replace(m_backBuffer.GetSize(), scale);
     CanvasSettings shown = m_settings;
     GetClientSize(&shown.viewWidth, &shown.viewHeight);
     const wxRect damaged = m_backBuffer.Draw(m_renderer, m_edited.GetImage(), shown, CurrentSwatches());
@@ -128,9 +132,10 @@ Swatches ImageCanvas::CurrentSwatches() const
     return {m_primaryColour, m_secondaryColour, m_maskColour};
 }
 
-void ImageCanvas::DrawGrid(Painter& painter, const CanvasSettings& settings)
+// The toolkit's scale factors are whole numbers on every display it knows.
+int ImageCanvas::DisplayScale() const
 {
-    m_renderer.DrawGrid(painter, m_edited.GetImage(), settings);
+    return std::max(1, static_cast<int>(std::lround(GetContentScaleFactor())));
 }
 
 void ImageCanvas::SetPixel(int x, int y, const wxColour& colour)
@@ -226,9 +231,13 @@ void ImageCanvas::OnChar(wxKeyEvent& event)
 
 // The back buffer goes to the window as it is, pixel for pixel, straight into
 // the toolkit's own cairo context of this paint: a device context would cost
-// more to make than the copy.
+// more to make than the copy. A window that has moved to a display of
+// another scale is painted whole, and the buffer is drawn again at the new
+// scale first: the toolkit tells of the change by nothing else.
 void ImageCanvas::OnPaint(wxPaintEvent&)
 {
+    if (m_backBuffer.GetScale() != DisplayScale())
+        Redraw();
     m_backBuffer.PaintOnto(GTKPaintContext());
 }
 
@@ -241,7 +250,7 @@ void ImageCanvas::OnSize(wxSizeEvent& event)
     const wxSize buffer = m_backBuffer.GetSize();
     const bool outgrown = buffer.x < size.x || buffer.y < size.y;
     if (outgrown)
-        m_backBuffer.Replace(size);
+        m_backBuffer.Replace(size, DisplayScale());
     else if (grown)
         m_backBuffer.Invalidate();
     if (outgrown || grown)

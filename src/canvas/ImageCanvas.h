@@ -11,7 +11,6 @@
 #include <wx/window.h>
 
 class DocumentListener;
-class Painter;
 class wxConfigBase;
 
 /// The editing view: shows the edited image, which it owns, as enlarged cells
@@ -43,7 +42,6 @@ public:
     /// Renders the view with these settings onto any device context: the back
     /// buffer or a printer page.
     void DrawView(wxDC& dc, const CanvasSettings& settings);
-    void DrawGrid(Painter& painter, const CanvasSettings& settings);
     /// Paints one cell of the image and of the window; cells outside the image are ignored.
     void SetPixel(int x, int y, const wxColour& colour);
     /// Lets the user replace a colour through the colour dialog.
@@ -56,6 +54,8 @@ public:
 
 private:
     Swatches CurrentSwatches() const;
+    /// Device pixels per unit of the window on the display it is on now.
+    int DisplayScale() const;
     void PaintAt(const wxPoint& point, const wxColour& colour);
 
     void OnMouseDown(wxMouseEvent& event);

@@ -1,15 +1,29 @@
 #include "canvas/ViewRenderer.h"
 
+#include "canvas/CellRows.h"
 #include "canvas/Painter.h"
 #include "canvas/RasterTarget.h"
 #include "canvas/ViewGeometry.h"
 
+#include <wx/dc.h>
 #include <wx/rawbmp.h>
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
 
 using namespace ViewGeometry;
+
+namespace {
+
+/// Device rows made at a time for a bitmap: few enough that their pixels stay small.
+constexpr int BAND_ROWS = 256;
+
+wxRect Scaled(const wxRect& rect, int scale)
+{
+    return wxRect(rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale);
+}
+
+} // namespace
 
 void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const CanvasSettings& settings,
                             const Swatches& swatches)
@@ -17,22 +31,17 @@ void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const Canvas
     RasterTarget raster(*painter.dc, m_direct);
     ClearView(painter, raster, image, settings);
     painter.SetFixedFont();
+    painter.SetColour(*wxBLACK);
     if (!HasCells(image))
     {
-        painter.SetColour(*wxBLACK);
         painter.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
         return;
     }
     DrawSwatches(painter, raster, settings, swatches);
+    painter.SetColour(*wxBLACK);
     painter.DrawText(settings.originX + STATUS_TEXT_OFFSET, SWATCH_TOP,
                      wxString::Format("Image %dx%d Zoom %dx", image.GetWidth(), image.GetHeight(), settings.pixelSize));
-    if (raster.IsOk())
-    {
-        raster.DrawCells(image, settings, painter.DrawableArea());
-        return;
-    }
-    DrawCells(painter, image, settings);
-    DrawGrid(painter, image, settings);
+    DrawCells(painter, raster, image, settings, painter.DrawableArea());
 }
 
 // White, but straight into the pixels only around the cells, which cover
@@ -82,101 +91,87 @@ void ViewRenderer::DrawSwatches(Painter& painter, RasterTarget& raster, const Ca
     const wxColour* colours[] = {&swatches.primary, &swatches.secondary, &swatches.transparent};
     for (int i = 0; i < 3; ++i)
         Fill(painter, raster, wxRect(x + i * SWATCH_STEP, SWATCH_TOP, SWATCH_SIZE, SWATCH_SIZE), *colours[i]);
-    painter.SetColour(*wxBLACK);
-    painter.SetFillStyle(Painter::FILL_NONE);
     for (int i = 0; i < 2; ++i)
-        painter.DrawRect(x + i * SWATCH_STEP, SWATCH_TOP, SWATCH_SIZE, SWATCH_SIZE);
+        DrawFrame(painter, raster, wxRect(x + i * SWATCH_STEP, SWATCH_TOP, SWATCH_SIZE, SWATCH_SIZE));
 }
 
-// The cells that the device context can show go out as one bitmap, each image
-// pixel repeated over its cell: the cost follows the drawable area, not the
-// image, and the result equals one solid square per cell. The bitmap is kept
-// between calls and written in place, since a fresh one per frame costs ten
-// times the drawing in page faults.
-void ViewRenderer::DrawCells(Painter& painter, const wxImage& image, const CanvasSettings& settings)
+// A black frame on the rectangle's outermost pixels. At a content scale above
+// one the toolkit draws an outline half a unit off and blends its corners, so
+// into the pixels it goes as four fills, exact at every scale.
+void ViewRenderer::DrawFrame(Painter& painter, RasterTarget& raster, const wxRect& rect) const
 {
-    const wxRect area = painter.DrawableArea();
-    const wxRect cells = CellsMeeting(area, image.GetWidth(), image.GetHeight(), settings);
-    if (cells.IsEmpty())
-        return;
-    const int ps = settings.pixelSize;
-    wxRect span(CellRect(cells.x, cells.y, settings).GetTopLeft(), wxSize(cells.width * ps, cells.height * ps));
-    span.Intersect(area);
-    if (!m_cellStrip || m_cellStrip->GetSize() != span.GetSize())
-        m_cellStrip.reset(new wxBitmap(span.width, span.height, 24));
-
-    std::vector<int> sourceOffset(span.width);
-    for (int x = 0; x < span.width; ++x)
-        sourceOffset[x] = (span.x + x - settings.originX) / ps * 3;
-    const size_t imageRowBytes = static_cast<size_t>(image.GetWidth()) * 3;
+    if (!raster.IsOk())
     {
-        wxNativePixelData pixels(*m_cellStrip);
-        wxNativePixelData::Iterator rowStart(pixels);
-        for (int y = 0; y < span.height; ++y, rowStart.OffsetY(pixels, 1))
+        painter.SetColour(*wxBLACK);
+        painter.SetFillStyle(Painter::FILL_NONE);
+        painter.DrawRect(rect.x, rect.y, rect.width, rect.height);
+        return;
+    }
+    const wxRect area = painter.DrawableArea();
+    raster.Fill(wxRect(rect.x, rect.y, rect.width, 1), *wxBLACK, area);
+    raster.Fill(wxRect(rect.x, rect.GetBottom(), rect.width, 1), *wxBLACK, area);
+    raster.Fill(wxRect(rect.x, rect.y, 1, rect.height), *wxBLACK, area);
+    raster.Fill(wxRect(rect.GetRight(), rect.y, 1, rect.height), *wxBLACK, area);
+}
+
+void ViewRenderer::DrawCells(Painter& painter, RasterTarget& raster, const wxImage& image,
+                             const CanvasSettings& settings, const wxRect& area)
+{
+    if (raster.IsOk())
+        raster.DrawCells(image, settings, area);
+    else
+        DrawThroughBitmap(painter, image, settings, area);
+}
+
+// Any other context gets the same rows as one bitmap at its content scale,
+// only for the area it can show: the cost follows that area, not the image.
+// One bitmap, not one per band of rows, so that a page or a zoomed preview
+// smooths no seam between bands. It is made a band at a time, and kept with
+// the band's pixels between calls, since fresh ones per frame cost ten times
+// the drawing in page faults.
+void ViewRenderer::DrawThroughBitmap(Painter& painter, const wxImage& image, const CanvasSettings& settings,
+                                     const wxRect& area)
+{
+    const int scale = std::max(1, static_cast<int>(std::lround(painter.dc->GetContentScaleFactor())));
+    const CellRows rows(image, settings, scale);
+    const wxRect cover = rows.Cover();
+    const wxRect span = wxRect(cover.x / scale, cover.y / scale, cover.width / scale, cover.height / scale).Intersect(area);
+    if (span.IsEmpty())
+        return;
+    const wxRect device = Scaled(span, scale);
+    if (!m_cells || m_cells->GetSize() != device.GetSize() || m_cells->GetScaleFactor() != scale)
+    {
+        m_cells.reset(new wxBitmap);
+        m_cells->CreateWithDIPSize(span.GetSize(), scale, 24);
+    }
+    wxNativePixelData pixels(*m_cells);
+    wxNativePixelData::Iterator rowStart(pixels);
+    for (int top = 0; top < device.height; top += BAND_ROWS)
+    {
+        const int height = std::min(BAND_ROWS, device.height - top);
+        m_band.resize(static_cast<size_t>(device.width) * height);
+        rows.Write(wxRect(device.x, device.y + top, device.width, height), m_band.data(), device.width);
+        const std::uint32_t* in = m_band.data();
+        for (int y = 0; y < height; ++y, rowStart.OffsetY(pixels, 1))
         {
-            const unsigned char* in = image.GetData() + (span.y + y - settings.originY) / ps * imageRowBytes;
             wxNativePixelData::Iterator out = rowStart;
-            for (int x = 0; x < span.width; ++x, ++out)
+            for (int x = 0; x < device.width; ++x, ++out, ++in)
             {
-                const unsigned char* pixel = in + sourceOffset[x];
-                out.Red() = pixel[0];
-                out.Green() = pixel[1];
-                out.Blue() = pixel[2];
+                out.Red() = *in >> 16 & 0xFF;
+                out.Green() = *in >> 8 & 0xFF;
+                out.Blue() = *in & 0xFF;
             }
         }
     }
-    painter.DrawBitmap(*m_cellStrip, span.x, span.y);
+    painter.DrawBitmap(*m_cells, span.x, span.y);
 }
 
-void ViewRenderer::DrawGrid(Painter& painter, const wxImage& image, const CanvasSettings& settings) const
-{
-    const int ps = settings.pixelSize;
-    if (!ShowsGrid(settings) || !HasCells(image))
-        return;
-    const int ox = settings.originX;
-    const int oy = settings.originY;
-    const int width = image.GetWidth() * ps;
-    const int height = image.GetHeight() * ps;
-    painter.SetColour(*wxBLACK);
-    painter.SetFillStyle(Painter::FILL_NONE);
-    painter.DrawRect(ox, oy, width + 1, height + 1);
-
-    // Only the lines through the drawable area, cut a little beyond its edges
-    // so that no line end falls inside it unless it is a real end.
-    const wxRect area = painter.DrawableArea();
-    const wxRect cells = CellsMeeting(area, image.GetWidth(), image.GetHeight(), settings);
-    if (cells.IsEmpty())
-        return;
-    const int left = std::max(ox, area.x - 2);
-    const int right = std::min(ox + width, area.GetRight() + 2);
-    const int top = std::max(oy, area.y - 2);
-    const int bottom = std::min(oy + height, area.GetBottom() + 2);
-    for (int r = cells.y; r < cells.GetBottom() + 1; ++r)
-        painter.DrawLine(left, oy + r * ps, right, oy + r * ps);
-    for (int c = cells.x; c < cells.GetRight() + 1; ++c)
-        painter.DrawLine(ox + c * ps, top, ox + c * ps, bottom);
-}
-
-wxRect ViewRenderer::DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y) const
+wxRect ViewRenderer::DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y)
 {
     const wxRect cell = CellRect(x, y, settings);
     // The cell and the grid lines on its edges, the only ones it can cover.
     const wxRect touched(cell.x, cell.y, cell.width + 1, cell.height + 1);
     RasterTarget raster(*painter.dc, m_direct);
-    if (raster.IsOk())
-    {
-        raster.DrawCells(image, settings, painter.DrawableArea().Intersect(touched));
-        return touched;
-    }
-    painter.SetColour(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    painter.SetFillStyle(Painter::FILL_SOLID);
-    // The toolkit draws a one-pixel rectangle with an outline as nothing at all.
-    if (settings.pixelSize == 1)
-        painter.DrawPoint(cell.x, cell.y);
-    else
-        painter.DrawRect(cell.x, cell.y, cell.width, cell.height);
-    painter.SetClipping(touched);
-    DrawGrid(painter, image, settings);
-    painter.ResetClipping();
+    DrawCells(painter, raster, image, settings, painter.DrawableArea().Intersect(touched));
     return touched;
 }

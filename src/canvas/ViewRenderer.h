@@ -6,7 +6,9 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class Painter;
 class RasterTarget;
@@ -20,9 +22,11 @@ struct Swatches
 };
 
 /// Draws the view of an image (swatches, status text, cells and grid) onto
-/// any device context through a painter; keeps what it can reuse between
-/// drawings. Fills, cells and grid go straight into the pixels of a context
-/// that draws into memory, text and outlines always through the context.
+/// any device context through a painter, at the context's content scale;
+/// keeps what it can reuse between drawings. Cells and grid are one drawing
+/// (CellRows), written straight into the pixels of a context that draws into
+/// memory and given to any other as a bitmap; fills too go into the pixels,
+/// text always through the context.
 class ViewRenderer
 {
 public:
@@ -32,20 +36,23 @@ public:
 
     /// Clears the settings' view area to white and draws everything in it.
     void DrawView(Painter& painter, const wxImage& image, const CanvasSettings& settings, const Swatches& swatches);
-    /// The grid lines and the frame around the cells, where the painter can draw.
-    void DrawGrid(Painter& painter, const wxImage& image, const CanvasSettings& settings) const;
     /// Draws one cell in its image colour with the grid over it; returns the view area touched.
-    wxRect DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y) const;
+    wxRect DrawCell(Painter& painter, const wxImage& image, const CanvasSettings& settings, int x, int y);
 
 private:
     void ClearView(Painter& painter, RasterTarget& raster, const wxImage& image, const CanvasSettings& settings) const;
     void Fill(Painter& painter, RasterTarget& raster, const wxRect& rect, const wxColour& colour) const;
     void DrawSwatches(Painter& painter, RasterTarget& raster, const CanvasSettings& settings,
                       const Swatches& swatches) const;
-    void DrawCells(Painter& painter, const wxImage& image, const CanvasSettings& settings);
+    void DrawFrame(Painter& painter, RasterTarget& raster, const wxRect& rect) const;
+    void DrawCells(Painter& painter, RasterTarget& raster, const wxImage& image, const CanvasSettings& settings,
+                   const wxRect& area);
+    void DrawThroughBitmap(Painter& painter, const wxImage& image, const CanvasSettings& settings, const wxRect& area);
 
     bool m_direct;
 
-    /// The visible cells at view size, reused from one drawing to the next.
-    std::unique_ptr<wxBitmap> m_cellStrip;
+    /// The bitmap the cells go out through to a context without direct
+    /// drawing, and the pixels of one band of its rows, reused from one drawing to the next.
+    std::unique_ptr<wxBitmap> m_cells;
+    std::vector<std::uint32_t> m_band;
 };

@@ -1,3 +1,4 @@
+// Close and the unsaved-changes guard: MainFrame methods that every document-replacing command runs first.
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
 

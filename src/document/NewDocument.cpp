@@ -1,3 +1,4 @@
+// New and Resize: MainFrame methods that ask for a size and make or resize the image.
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
 #include "canvas/UserPrompts.h"

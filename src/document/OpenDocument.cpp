@@ -1,3 +1,4 @@
+// Open: MainFrame methods that load an image from a path or from the file dialog.
 #include "app/MainFrame.h"
 #include "canvas/UserPrompts.h"
 #include "canvas/ImageCanvas.h"

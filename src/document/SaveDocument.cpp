@@ -1,3 +1,4 @@
+// Save and Save As: MainFrame methods that write the image in the format its file name selects.
 #include "app/MainFrame.h"
 #include "canvas/UserPrompts.h"
 #include "canvas/ImageCanvas.h"

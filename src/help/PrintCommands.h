@@ -8,8 +8,8 @@ class wxPrintData;
 class wxTopLevelWindow;
 class wxWindow;
 
-/// The print commands of the File menu. Each starts from the print data it is
-/// given and keeps there what the user confirmed, so the next command starts
+/// The print commands, reached by their command ids alone: no menu item or
+/// tool offers them. Each starts from the print data it is given and keeps there what the user confirmed, so the next command starts
 /// with the printer and options just used.
 namespace PrintCommands
 {

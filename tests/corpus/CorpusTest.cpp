@@ -48,10 +48,25 @@ void ExpectSameImage(const wxImage& a, const wxImage& b)
     }
 }
 
-/// What the program wrote, as another decoder reads it, is what the canvas holds.
+/// A PNG of 16 bits a sample, whose samples two decoders may round apart by one.
+bool IsSixteenBitPng(const wxString& path)
+{
+    wxFile file(path);
+    unsigned char header[25] = {};
+    return file.Read(header, sizeof header) == sizeof header && header[1] == 'P' && header[24] == 16;
+}
+
+/// What the program wrote, as another decoder reads it, is what the canvas
+/// holds: for a file written at 16 bits a sample, the samples' high bytes.
 void ExpectIndependentReadAgrees(const wxImage& image, const wxString& path, bool keepsTransparency)
 {
-    const auto seen = ReadWithImageMagick(path);
+    const bool sixteenBits = IsSixteenBitPng(path);
+    auto seen = ReadWithImageMagick(path, nullptr, sixteenBits ? 16 : 8);
+    for (auto& pixel : seen)
+    {
+        if (sixteenBits)
+            pixel.second = Rgba{pixel.second.r >> 8, pixel.second.g >> 8, pixel.second.b >> 8, pixel.second.a >> 8};
+    }
     ASSERT_EQ(seen.size(), static_cast<size_t>(image.GetWidth()) * image.GetHeight());
     for (int y = 0; y < image.GetHeight(); ++y)
     {
@@ -88,12 +103,21 @@ wxString ReferenceOf(const wxString& path)
     return path;
 }
 
-/// A PNG of 16 bits a sample, whose samples two decoders may round apart by one.
-bool IsSixteenBitPng(const wxString& path)
+/// A 16-bit file saved unchanged keeps every sample of every pixel that
+/// shows, as another decoder reads both.
+void ExpectSixteenBitSamplesKept(const wxString& original, const wxString& copy)
 {
-    wxFile file(path);
-    unsigned char header[25] = {};
-    return file.Read(header, sizeof header) == sizeof header && header[1] == 'P' && header[24] == 16;
+    EXPECT_TRUE(IsSixteenBitPng(copy));
+    const auto before = ReadWithImageMagick(original, nullptr, 16);
+    const auto after = ReadWithImageMagick(copy, nullptr, 16);
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [at, pixel] : before)
+    {
+        if (pixel.a != 0)
+        {
+            ASSERT_EQ(after.at(at), pixel) << at.first << "," << at.second;
+        }
+    }
 }
 
 /// The file as opened reads as another decoder (or the corpus's reference)
@@ -193,10 +217,14 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         wxImage again;
         ASSERT_TRUE(ImageFile::Read(again, copy, type));
         ExpectSameImage(canvas->GetImage(), again);
+        // An XPM's copy keeps the file's own text, colour names and layout,
+        // which libXpm reads in the XPM corpus test and ImageMagick may not;
         // ImageMagick's own policy refuses sides beyond 16 000 pixels.
-        if (again.GetWidth() <= 16000 && again.GetHeight() <= 16000)
+        if (type != wxBITMAP_TYPE_XPM && again.GetWidth() <= 16000 && again.GetHeight() <= 16000)
             ExpectIndependentReadAgrees(canvas->GetImage(), copy,
                                         type != wxBITMAP_TYPE_BMP || canvas->GetImage().HasAlpha());
+        if (IsSixteenBitPng(path))
+            ExpectSixteenBitSamplesKept(path, copy);
     }
     std::cout << "corpus: " << files.size() << " files, " << opened << " opened, " << refused << " refused; "
               << compared << " PNG and BMP files read as ImageMagick or the corpus's reference reads them\n";

@@ -1,6 +1,7 @@
 // Any PNG libpng takes must come back from what the writer makes of it with
 // the same pixels (a fully transparent pixel may change colour) and with the
-// chunks it kept, unchanged and in their order.
+// chunks it kept, unchanged and in their order; and what the writer made
+// must come back byte for byte, 16-bit samples, colour key and all.
 #include "canvas/formats/PngFile.h"
 
 #include <cstdint>
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!PngFile::Read(once.data(), once.size(), second, secondRecord) || !SamePixels(first, second))
         std::abort();
     const std::vector<unsigned char> twice = Written(second, secondRecord);
+    if (twice != once)
+        std::abort();
     wxImage third;
     FileRecord thirdRecord;
     if (!PngFile::Read(twice.data(), twice.size(), third, thirdRecord) || !SamePixels(second, third) ||

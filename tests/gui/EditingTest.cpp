@@ -168,7 +168,7 @@ TEST_F(EditingTest, EmptyImageIgnoresTheMouseWhileKeysSetTheView)
     EXPECT_FALSE(canvas->GetImage().IsOk());
 }
 
-TEST_F(EditingTest, KeysFollowTheKeyTable)
+TEST_F(EditingTest, ZoomAndGridKeysActAndOtherKeysPassOn)
 {
     struct Case
     {

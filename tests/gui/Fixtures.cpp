@@ -90,9 +90,11 @@ wxColour PixelOf(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw)
+wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw,
+                      int scale)
 {
-    wxBitmap bitmap(size.x, size.y, 24);
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(size, scale, 24);
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(wxBrush(background));

@@ -17,7 +17,8 @@
 /// transparent (255, 0, 255) and a near-magenta that must stay opaque.
 wxImage EveryKindOfPixel();
 
-/// Writes an image file with the program's own handlers (as the program would).
+/// Writes an image file through wxImage::SaveFile, with the handlers the
+/// program registers, as a file made elsewhere would come.
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
 
 /// Whether the image is the blank document: white, of the size every session starts with.
@@ -28,8 +29,11 @@ wxString ReadBytes(const wxString& path);
 
 wxColour PixelOf(const wxImage& image, int x, int y);
 
-/// What draw puts on a memory bitmap of that size cleared to the background, read back as an image.
-wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw);
+/// What draw puts on a memory bitmap of that size cleared to the background,
+/// read back as an image; at a scale above one the bitmap has scale × scale
+/// device pixels for each unit of the size, and the image has them all.
+wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw,
+                      int scale = 1);
 
 /// For the rest of the scope the process has the file permissions of the
 /// unprivileged user "nobody" when the tests run as root, as in CI: root

@@ -8,6 +8,7 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 #include "support/PeakMemory.h"
+#include "support/SparsePng.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -17,8 +18,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -537,12 +536,17 @@ TEST_F(ImageFileTest, PixelsPastAShortPaletteComeOutBlack)
 
 TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
 {
-    for (const wxString& path : FixtureFiles("hostile", 12))
+    wxArrayString hostile = FixtureFiles("hostile", 12);
+    // Files too large to keep with the sources are made here.
+    hostile.push_back(dir.Path("chunk-over-the-cap.png"));
+    WriteSparsePng(hostile.back(), {{"tEXt", 65u << 20}});
+    hostile.push_back(dir.Path("chunks-over-the-cap.png"));
+    WriteSparsePng(hostile.back(), {{"tEXt", 40u << 20}, {"tEXt", 40u << 20}});
+    for (const wxString& path : hostile)
     {
         SCOPED_TRACE(path.utf8_string());
         frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
-        ResetPeakMemory();
-        const long before = MemoryKilobytes("VmRSS");
+        const PeakMemory peak;
         CountingLog log;
         {
             DialogScript script;
@@ -550,7 +554,7 @@ TEST_F(ImageFileTest, HostileFilesGiveOnlyTheLoadErrorAndCostNoMemory)
             frame->OpenDocument(path);
         }
         EXPECT_EQ(log.count, 0);
-        EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while refusing the file";
+        EXPECT_LT(peak.GrowthKilobytes(), 4096) << "kB taken while refusing the file";
         EXPECT_TRUE(frame->GetFileName().empty());
         EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
     }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
-std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path, bool* readable)
+std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path, bool* readable, int depth)
 {
     std::map<std::pair<int, int>, Rgba> pixels;
     // The Debian package's own binary, whatever else is first on the search path.
-    const std::string command = "/usr/bin/convert " + ShellQuoted(path) + " -depth 8 -alpha on txt:- 2>/dev/null";
+    const std::string command =
+        "/usr/bin/convert " + ShellQuoted(path) + " -depth " + std::to_string(depth) + " -alpha on txt:- 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (!output)
         return pixels;

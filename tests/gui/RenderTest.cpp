@@ -8,12 +8,16 @@
 
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+
 namespace {
 
-/// A view rendered over green, read back as an image.
-wxImage Render(const wxSize& size, const std::function<void(wxDC&)>& draw)
+const wxColour BACKGROUND = *wxGREEN;
+
+/// A view rendered over green at a display scale, read back as an image in device pixels.
+wxImage Render(const wxSize& size, const std::function<void(wxDC&)>& draw, int scale = 1)
 {
-    return RenderToImage(size, *wxGREEN, draw);
+    return RenderToImage(size, BACKGROUND, draw, scale);
 }
 
 /// The first differing pixel, or an empty string when the two are identical.
@@ -21,6 +25,8 @@ std::string FirstDifference(const wxImage& a, const wxImage& b)
 {
     if (a.GetSize() != b.GetSize())
         return "sizes differ";
+    if (std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData()))
+        return "";
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
             if (PixelOf(a, x, y) != PixelOf(b, x, y))
@@ -53,11 +59,11 @@ protected:
         settings.viewHeight = view.y;
         canvas->SetSettings(settings, false);
     }
-    wxImage Fast(const wxSize& size)
+    wxImage Fast(const wxSize& size, int scale = 1)
     {
         CanvasSettings settings;
         canvas->GetSettings(&settings);
-        return Render(size, [&](wxDC& dc) { canvas->DrawView(dc, settings); });
+        return Render(size, [&](wxDC& dc) { canvas->DrawView(dc, settings); }, scale);
     }
     /// Every shape through the device context, as on a printer page.
     wxImage ThroughTheContext(const wxSize& size)
@@ -71,38 +77,46 @@ protected:
             renderer.DrawView(painter, canvas->GetImage(), settings, swatches);
         });
     }
-    wxImage Reference(const wxSize& size)
+    wxImage Reference(const wxSize& size, int scale = 1)
     {
         CanvasSettings settings;
         canvas->GetSettings(&settings);
-        return Render(size, [&](wxDC& dc) {
-            DrawReferenceView(dc, canvas->GetImage(), settings, canvas->GetPrimaryColour(), canvas->GetSecondaryColour());
-        });
+        return ReferenceViewAt(scale, size, BACKGROUND, canvas->GetImage(), settings, canvas->GetPrimaryColour(),
+                               canvas->GetSecondaryColour());
     }
 };
 
 } // namespace
 
+// At scale 2, every pixel of the reference view is 2 × 2 device pixels and
+// its text is the toolkit's at the device resolution. A printer page has no
+// content scale: the way through the context is compared at scale 1.
 TEST_F(RenderTest, DrawingOnlyWhatShowsMatchesDrawingEveryCell)
 {
     const wxSize images[] = {{2, 2}, {24, 24}, {7, 3}, {61, 45}, {300, 260}};
     const wxSize windows[] = {{670, 600}, {183, 97}, {1, 1}, {40, 33}};
-    for (const wxSize& imageSize : images)
+    for (int scale : {1, 2})
     {
-        const wxImage image = PatternImage(imageSize.x, imageSize.y);
-        for (int pixelSize : {1, 2, 3, 10, 20})
+        for (const wxSize& imageSize : images)
         {
-            for (bool grid : {true, false})
+            const wxImage image = PatternImage(imageSize.x, imageSize.y);
+            for (int pixelSize : {1, 2, 3, 10, 20})
             {
-                for (const wxSize& window : windows)
+                for (bool grid : {true, false})
                 {
-                    SCOPED_TRACE(wxString::Format("image %dx%d cell %d grid %d window %dx%d", imageSize.x, imageSize.y,
-                                                  pixelSize, grid, window.x, window.y)
-                                     .ToStdString());
-                    Use(image, pixelSize, grid, window);
-                    const wxImage reference = Reference(window);
-                    ASSERT_EQ(FirstDifference(Fast(window), reference), "") << "into the pixels";
-                    ASSERT_EQ(FirstDifference(ThroughTheContext(window), reference), "") << "through the context";
+                    for (const wxSize& window : windows)
+                    {
+                        SCOPED_TRACE(wxString::Format("scale %d image %dx%d cell %d grid %d window %dx%d", scale,
+                                                      imageSize.x, imageSize.y, pixelSize, grid, window.x, window.y)
+                                         .ToStdString());
+                        Use(image, pixelSize, grid, window);
+                        const wxImage reference = Reference(window, scale);
+                        ASSERT_EQ(FirstDifference(Fast(window, scale), reference), "") << "into the pixels";
+                        if (scale == 1)
+                        {
+                            ASSERT_EQ(FirstDifference(ThroughTheContext(window), reference), "") << "through the context";
+                        }
+                    }
                 }
             }
         }

@@ -80,7 +80,7 @@ TEST_F(StartupTest, MainWindowStartsCentredWithBlankUntitledImage)
     EXPECT_EQ(frame->GetCanvas()->GetClientSize(), frame->GetClientSize());
 }
 
-TEST_F(StartupTest, MenusFollowTheCommandTable)
+TEST_F(StartupTest, MenusHoldTheirItemsWithIdsAndLabels)
 {
     Session session;
     wxMenuBar* bar = session.Frame()->GetMenuBar();

@@ -47,6 +47,42 @@ Bytes PaletteBmp(int depth, const std::vector<std::array<unsigned char, 3>>& tab
     return bmp;
 }
 
+std::uint32_t Get(const Bytes& bytes, std::size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+/// A 32 × 32 RLE8 BMP of 1,418 bytes whose 124-byte header names an embedded
+/// profile of 100 bytes at 2,000 bytes from the header's start, past the end
+/// of the file; its endpoints and gammas given or left zero.
+Bytes V5WithAMissingProfile(bool calibrated)
+{
+    Bytes bmp(14 + 124 + 256 * 4, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    Put(bmp, 10, static_cast<std::uint32_t>(bmp.size()), 4);
+    Put(bmp, 14, 124, 4);
+    Put(bmp, 18, 32, 4);
+    Put(bmp, 22, 32, 4);
+    Put(bmp, 26, 1, 2);
+    Put(bmp, 28, 8, 2);
+    Put(bmp, 30, 1, 4);
+    Put(bmp, 46, 256, 4);
+    Put(bmp, 70, 0x4D424544, 4);
+    for (std::size_t at = 74; calibrated && at < 122; ++at)
+        bmp[at] = static_cast<unsigned char>(at);
+    Put(bmp, 122, 4, 4);
+    Put(bmp, 126, 2000, 4);
+    Put(bmp, 130, 100, 4);
+    for (int i = 0; i < 256; ++i)
+        Put(bmp, 138 + 4 * i, static_cast<std::uint32_t>(i | (255 - i) << 8 | (i * 7 & 255) << 16), 4);
+    // Each row three runs and its end; the last row ends the bitmap.
+    for (unsigned char y = 0; y < 32; ++y)
+        bmp.insert(bmp.end(), {8, y, 8, static_cast<unsigned char>(y + 1), 16, static_cast<unsigned char>(y + 2), 0,
+                               static_cast<unsigned char>(y == 31 ? 1 : 0)});
+    Put(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
+    return bmp;
+}
+
 Bytes ReadFile(const wxString& path)
 {
     wxFFile file(path, "rb");
@@ -184,4 +220,35 @@ TEST_F(BmpFileTest, AColourSpaceProfileAndResolutionComeBack)
     wxImage again;
     ASSERT_TRUE(ImageFile::Read(again, out, wxBITMAP_TYPE_BMP));
     EXPECT_EQ(again.GetBlue(1, 0), 3);
+}
+
+// A profile the header names but the file does not hold is dropped with the
+// fields that name it: saved twice, the file never takes pixel bytes for a
+// profile. The colour space becomes calibrated when the header gives
+// endpoints and gammas, sRGB otherwise.
+TEST_F(BmpFileTest, AProfileTheFileDoesNotHoldIsDroppedWithItsFields)
+{
+    for (const bool calibrated : {false, true})
+    {
+        SCOPED_TRACE(calibrated ? "calibrated" : "no calibration");
+        const Bytes bmp = V5WithAMissingProfile(calibrated);
+        ASSERT_EQ(bmp.size(), 1418u);
+        wxString path = Written(bmp, "v5.bmp");
+        for (const char* name : {"once.bmp", "twice.bmp"})
+        {
+            SCOPED_TRACE(name);
+            wxImage image;
+            FileRecord record;
+            ASSERT_TRUE(ImageFile::Read(image, path, wxBITMAP_TYPE_BMP, &record));
+            EXPECT_EQ(image.GetRed(0, 0), 31 * 7);
+            path = dir.Path(name);
+            ASSERT_TRUE(ImageFile::Write(image, path, wxBITMAP_TYPE_BMP, &record));
+            const Bytes saved = ReadFile(path);
+            EXPECT_EQ(saved.size(), 14 + 124 + 256 * 4 + 32 * 32u) << "the pixels, and no profile after them";
+            EXPECT_EQ(Get(saved, 70), calibrated ? 0u : 0x73524742u) << "colour space";
+            EXPECT_TRUE(std::equal(bmp.begin() + 74, bmp.begin() + 126, saved.begin() + 74)) << "calibration and intent";
+            EXPECT_EQ(Get(saved, 126), 0u) << "profile offset";
+            EXPECT_EQ(Get(saved, 130), 0u) << "profile size";
+        }
+    }
 }

@@ -51,7 +51,7 @@ TEST(EditedImageTest, ResizeOfAnEmptyImageMakesATransparentOne)
     EXPECT_EQ(PixelAt(edited.GetImage(), 3, 2), TRANSPARENT_COLOUR);
 }
 
-TEST(EditedImageTest, ModifiedFlagFollowsItsTable)
+TEST(EditedImageTest, PaintResizeNewLoadAndSaveSetOrClearTheModifiedFlag)
 {
     TempDir dir;
     const wxString file = dir.Path("saved.png");

@@ -1,5 +1,7 @@
 #include "canvas/formats/HeaderCheck.h"
+#include "canvas/formats/PngFile.h"
 
+#include "support/SparsePng.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -108,5 +110,52 @@ TEST(HeaderCheckTest, EveryChunkWithALengthIsMeasured)
         const wxString path = dir.Path("case.png");
         wxFFile(path, "wb").Write(png.data(), png.size());
         EXPECT_EQ(Passes(path), c.passes);
+    }
+}
+
+// The ancillary chunks may hold no more than the cap together, as their
+// lengths say, each with what holding it costs, before any decoder reads
+// them; the pixels' chunks are not counted.
+TEST(HeaderCheckTest, AncillaryChunksAreCountedAgainstTheCap)
+{
+    TempDir dir;
+    const std::uint32_t cost = PngFile::CHUNK_COST;
+    const std::uint32_t cap = PngFile::MAX_ANCILLARY_BYTES;
+    const struct
+    {
+        std::vector<std::pair<std::string, std::uint32_t>> chunks;
+        bool passes;
+    } cases[] = {
+        {{{"tEXt", cap - cost}}, true},
+        {{{"tEXt", cap - cost + 1}}, false},
+        {{{"tEXt", 40u << 20}, {"tEXt", 40u << 20}}, false},
+        {{{"zTXt", cap / 2 - cost}, {"prVt", cap / 2 - cost}}, true},
+        {{{"zTXt", cap / 2 - cost}, {"prVt", cap / 2 - cost}, {"gAMA", 0}}, false},
+        {{{"tEXt", cap - cost}, {"IDAT", cap}}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.chunks.size() << " chunks, the first of " << c.chunks[0].second);
+        const wxString path = dir.Path("case.png");
+        WriteSparsePng(path, c.chunks);
+        EXPECT_EQ(Passes(path), c.passes);
+    }
+}
+
+// An empty chunk costs something to hold too: a file of countless empty chunks
+// is refused as a large chunk is, before the decoder reads a million of them.
+TEST(HeaderCheckTest, EmptyChunksCountAgainstTheCap)
+{
+    TempDir dir;
+    const std::size_t fit = PngFile::MAX_ANCILLARY_BYTES / PngFile::CHUNK_COST;
+    for (const std::size_t count : {fit, fit + 1})
+    {
+        SCOPED_TRACE(count);
+        Bytes png = Png(16, 0, 0);
+        for (std::size_t i = 1; i < count; ++i)
+            PutChunk(png, "tEXt", {}, 0);
+        const wxString path = dir.Path("empty-chunks.png");
+        wxFFile(path, "wb").Write(png.data(), png.size());
+        EXPECT_EQ(Passes(path), count == fit);
     }
 }

@@ -1,9 +1,14 @@
+#include "canvas/EditedImage.h"
 #include "canvas/formats/PngFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
 
+#include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +103,119 @@ std::pair<int, int> Form(const Bytes& png)
 {
     return {png[25], png[24]};
 }
+
+/// The data of the file's chunk of that name; empty when it has none.
+Bytes ChunkData(const Bytes& png, const std::string& name)
+{
+    const std::vector<Chunk> chunks = ChunksOf(png);
+    const auto found = std::find_if(chunks.begin(), chunks.end(), [&name](const Chunk& c) { return c.name == name; });
+    return found == chunks.end() ? Bytes() : found->data;
+}
+
+Bytes Row16(std::initializer_list<std::uint16_t> samples)
+{
+    Bytes row;
+    for (const std::uint16_t sample : samples)
+        row.insert(row.end(), {static_cast<unsigned char>(sample >> 8), static_cast<unsigned char>(sample)});
+    return row;
+}
+
+/// Row y of a 3-pixel-wide 16-bit image of the colour type, every sample's
+/// low byte unlike its high one. With alpha, pixel 0 is opaque to 8 bits but
+/// not to 16 (or fully), pixel 1 partly transparent, pixel 2 transparent.
+Bytes SixteenBitRow(int colourType, int y)
+{
+    const int colours = (colourType & 2) != 0 ? 3 : 1;
+    const std::uint16_t alphas[2][3] = {{0xFF3C, 0x8000, 0x0000}, {0xFFFF, 0x0102, 0x4000}};
+    Bytes row;
+    for (int x = 0; x < 3; ++x)
+    {
+        for (int c = 0; c < colours; ++c)
+        {
+            const Bytes sample = Row16({static_cast<std::uint16_t>(0x1234 * (x + 1) + 0x0F0E * c + 0x3C3B * y)});
+            row.insert(row.end(), sample.begin(), sample.end());
+        }
+        if ((colourType & 4) != 0)
+        {
+            const Bytes alpha = Row16({alphas[y][x]});
+            row.insert(row.end(), alpha.begin(), alpha.end());
+        }
+    }
+    return row;
+}
+
+struct Memory
+{
+    const Bytes* bytes;
+    std::size_t at;
+};
+
+void ReadMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    Memory& memory = *static_cast<Memory*>(png_get_io_ptr(png));
+    if (length > memory.bytes->size() - memory.at)
+        png_error(png, "file ends early");
+    std::memcpy(out, memory.bytes->data() + memory.at, length);
+    memory.at += length;
+}
+
+bool ReadStoredRows(png_structp png, png_infop info, Memory* memory, std::vector<Bytes>* rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, memory, ReadMemory);
+    png_read_info(png, info);
+    rows->assign(png_get_image_height(png, info), Bytes(png_get_rowbytes(png, info)));
+    for (Bytes& row : *rows)
+        png_read_row(png, row.data(), nullptr);
+    return true;
+}
+
+/// The samples of a file that is not interlaced, as libpng, the format's
+/// reference, decodes them: row by row as stored, untransformed.
+std::vector<Bytes> StoredRows(const Bytes& png)
+{
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(reader);
+    Memory memory{&png, 0};
+    std::vector<Bytes> rows;
+    EXPECT_TRUE(ReadStoredRows(reader, info, &memory, &rows));
+    png_destroy_read_struct(&reader, &info, nullptr);
+    return rows;
+}
+
+Bytes FileBytes(const wxString& path)
+{
+    wxFile file(path);
+    Bytes bytes(static_cast<std::size_t>(std::max<wxFileOffset>(file.Length(), 0)));
+    EXPECT_EQ(file.Read(bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return bytes;
+}
+
+/// A file's image as the editor holds it, saved and read back as bytes.
+class EditedPng
+{
+public:
+    explicit EditedPng(const Bytes& png)
+    {
+        wxFile file(m_dir.Path("in.png"), wxFile::write);
+        EXPECT_TRUE(file.Write(png.data(), png.size()));
+        file.Close();
+        EXPECT_TRUE(m_edited.Load(m_dir.Path("in.png"), wxBITMAP_TYPE_PNG));
+    }
+
+    EditedImage& Edited() { return m_edited; }
+
+    Bytes Saved()
+    {
+        EXPECT_TRUE(m_edited.Save(m_dir.Path("out.png"), wxBITMAP_TYPE_PNG));
+        return FileBytes(m_dir.Path("out.png"));
+    }
+
+private:
+    TempDir m_dir;
+    EditedImage m_edited;
+};
 
 } // namespace
 
@@ -213,4 +331,203 @@ TEST(PngFileTest, AnImageFromNoFileIsTruecolour)
     image.SetRGB(1, 0, 255, 0, 255);
     ASSERT_TRUE(PngFile::Write(image, nullptr, collect));
     EXPECT_EQ(Form(out), std::make_pair(6, 8));
+}
+
+// A chunk past the cap is refused, never skipped: a file opened without it
+// would lose it at the next save.
+TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)
+{
+    Chunk text{"tEXt", Bytes(PngFile::MAX_ANCILLARY_BYTES + 1, 'a')};
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {std::move(text)});
+    wxImage image;
+    FileRecord record;
+    EXPECT_FALSE(PngFile::Read(png.data(), png.size(), image, record));
+}
+
+// An unknown critical chunk (upper-case first letter, whatever its copy bit)
+// may change what the pixels mean: the file is refused, as the format asks of
+// a decoder. An unknown ancillary chunk opens and is kept by its copy bit.
+TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        bool opens;
+        bool kept;
+    } cases[] = {{"ABCD", false, false}, {"ABCd", false, false}, {"aBCD", true, false}, {"aBCd", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {{c.name, Text("xyz")}});
+        wxImage image;
+        FileRecord record;
+        ASSERT_EQ(PngFile::Read(png.data(), png.size(), image, record), c.opens);
+        if (c.opens)
+        {
+            EXPECT_EQ(ChunksOf(Saved(image, record)).size(), c.kept ? 1u : 0u);
+        }
+    }
+}
+
+// However many chunks a file has, each comes back in its place and order,
+// none dropped past a count; each also counts against the cap with what
+// holding it costs, so that countless empty chunks are refused as a large one is.
+TEST(PngFileTest, ManySmallChunksAreAllKeptAndCountlessOnesRefused)
+{
+    std::vector<Chunk> before;
+    std::vector<Chunk> after;
+    for (int i = 0; i < 100001; ++i)
+        (i % 3 == 0 ? after : before).push_back({"tEXt", Text(("note " + std::to_string(i)).c_str())});
+    const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, before, after);
+    wxImage image;
+    FileRecord record;
+    ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
+    ASSERT_EQ(record.pngChunks.size(), before.size() + after.size());
+    for (std::size_t i = 0; i < record.pngChunks.size(); ++i)
+        ASSERT_EQ(record.pngChunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
+    std::vector<Chunk> expected = before;
+    expected.insert(expected.end(), after.begin(), after.end());
+    const std::vector<Chunk> saved = ChunksOf(Saved(image, record));
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(saved[i].data, expected[i].data) << i;
+
+    const std::vector<Chunk> empty(PngFile::MAX_ANCILLARY_BYTES / PngFile::CHUNK_COST + 1, Chunk{"tEXt", {}});
+    const Bytes countless = MakePng(2, 8, 1, {{1, 2, 3}}, empty);
+    EXPECT_FALSE(PngFile::Read(countless.data(), countless.size(), image, record));
+}
+
+// A 16-bit file comes back at 16 bits, every sample as it was: the image's
+// 8 bits are the high bytes, the record keeps the low ones.
+TEST(PngFileTest, SixteenBitSamplesComeBackExactly)
+{
+    for (const int colourType : {0, 4, 2, 6})
+    {
+        SCOPED_TRACE(colourType);
+        const std::vector<Bytes> rows = {SixteenBitRow(colourType, 0), SixteenBitRow(colourType, 1)};
+        const Bytes png = MakePng(colourType, 16, 3, rows, {});
+        wxImage image;
+        FileRecord record;
+        ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
+        EXPECT_EQ(image.GetRed(0, 0), rows[0][0]);
+        const Bytes saved = Saved(image, record);
+        EXPECT_EQ(Form(saved), std::make_pair(colourType, 16));
+        EXPECT_EQ(StoredRows(saved), rows);
+    }
+}
+
+// A painted pixel is its 8-bit value × 257 in every sample, alpha too; every
+// other pixel keeps its samples, also one painted with the value it had.
+TEST(PngFileTest, APaintedPixelOfASixteenBitFileIsWrittenAsItsValueTimes257)
+{
+    for (const int colourType : {0, 4, 2, 6})
+    {
+        SCOPED_TRACE(colourType);
+        std::vector<Bytes> rows = {SixteenBitRow(colourType, 0), SixteenBitRow(colourType, 1)};
+        EditedPng file(MakePng(colourType, 16, 3, rows, {}));
+        const wxImage& image = file.Edited().GetImage();
+        ASSERT_TRUE(file.Edited().PaintCell(0, 0, wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0))));
+        ASSERT_TRUE(file.Edited().PaintCell(1, 0, wxColour(0x40, 0x40, 0x40)));
+        const Bytes saved = file.Saved();
+        EXPECT_EQ(Form(saved), std::make_pair(colourType, 16));
+
+        const int samples = ((colourType & 2) != 0 ? 3 : 1) + ((colourType & 4) != 0 ? 1 : 0);
+        for (int k = 0; k < samples; ++k)
+        {
+            const bool alpha = (colourType & 4) != 0 && k == samples - 1;
+            const Bytes painted = Row16({static_cast<std::uint16_t>(alpha ? 0xFFFF : 0x4040)});
+            std::copy(painted.begin(), painted.end(), rows[0].begin() + 2 * (samples + k));
+        }
+        EXPECT_EQ(StoredRows(saved), rows);
+    }
+}
+
+// Resizing keeps the samples of the pixels it keeps; the new, transparent ones
+// take the transparent colour as the key of a file that had none.
+TEST(PngFileTest, ResizingASixteenBitFileKeepsTheSamplesOfThePixelsItKeeps)
+{
+    const std::vector<Bytes> rows = {SixteenBitRow(2, 0), SixteenBitRow(2, 1)};
+    EditedPng file(MakePng(2, 16, 3, rows, {}));
+    ASSERT_TRUE(file.Edited().Resize(wxSize(2, 3)));
+    const Bytes saved = file.Saved();
+    EXPECT_EQ(Form(saved), std::make_pair(2, 16));
+    const Bytes transparent = Row16({0xFFFF, 0x0000, 0xFFFF});
+    EXPECT_EQ(ChunkData(saved, "tRNS"), transparent);
+    Bytes newRow = transparent;
+    newRow.insert(newRow.end(), transparent.begin(), transparent.end());
+    EXPECT_EQ(StoredRows(saved), (std::vector<Bytes>{Bytes(rows[0].begin(), rows[0].begin() + 12),
+                                                     Bytes(rows[1].begin(), rows[1].begin() + 12), newRow}));
+}
+
+// A grey or RGB file's colour key comes back as the key, its transparent
+// pixels in the key's colour, while no opaque pixel takes that colour; one
+// painted in it needs an alpha channel. An RGB file's pixels of the
+// transparent colour are kept transparent through a key of that colour.
+TEST(PngFileTest, AColourKeyComesBackUntilAPaintedPixelTakesItsColour)
+{
+    const struct
+    {
+        const char* name;
+        int colourType;
+        int depth;
+        int width;
+        Bytes row;
+        Bytes key;
+        Bytes keyWritten;
+        wxColour keyColour;
+        int colourTypeWithAlpha;
+    } files[] = {
+        {"grey of 2 bits", 0, 2, 4, {0x4B}, {0, 1}, {0, 1}, wxColour(85, 85, 85), 4},
+        {"grey of 16 bits", 0, 16, 3, Row16({0x1212, 0x12FF, 0xABCD}), {0x12, 0x12}, {0x12, 0x12}, wxColour(0x12, 0x12, 0x12), 4},
+        {"RGB of 8 bits", 2, 8, 3, {10, 20, 30, 10, 20, 31, 200, 100, 50}, {0, 10, 0, 20, 0, 30}, {0, 10, 0, 20, 0, 30},
+         wxColour(10, 20, 30), 6},
+        {"RGB of 16 bits", 2, 16, 3, Row16({0x0A0A, 0x0C0C, 0x0E0E, 0x0A0A, 0x0C0C, 0x0EFF, 0x1234, 0x5678, 0x9ABC}),
+         Row16({0x0A0A, 0x0C0C, 0x0E0E}), Row16({0x0A0A, 0x0C0C, 0x0E0E}), wxColour(0x0A, 0x0C, 0x0E), 6},
+        {"RGB without a key", 2, 8, 3, {255, 0, 255, 1, 2, 3, 4, 5, 6}, {}, {0, 255, 0, 0, 0, 255}, wxNullColour, 0},
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        std::vector<Chunk> chunks;
+        if (!f.key.empty())
+            chunks.push_back({"tRNS", f.key});
+        EditedPng file(MakePng(f.colourType, f.depth, f.width, {f.row}, chunks));
+        const Bytes unchanged = file.Saved();
+        EXPECT_EQ(Form(unchanged), std::make_pair(f.colourType, f.depth));
+        EXPECT_EQ(ChunkData(unchanged, "tRNS"), f.keyWritten);
+        EXPECT_EQ(StoredRows(unchanged), std::vector<Bytes>{f.row});
+        if (!f.keyColour.IsOk())
+            continue;
+
+        ASSERT_TRUE(file.Edited().PaintCell(f.width - 1, 0, f.keyColour));
+        const Bytes painted = file.Saved();
+        EXPECT_EQ(Form(painted), std::make_pair(f.colourTypeWithAlpha, std::max(f.depth, 8)));
+        EXPECT_TRUE(ChunkData(painted, "tRNS").empty());
+        wxImage image;
+        FileRecord record;
+        ASSERT_TRUE(PngFile::Read(painted.data(), painted.size(), image, record));
+        ASSERT_TRUE(image.HasAlpha());
+        EXPECT_EQ(image.GetAlpha(0, 0), wxIMAGE_ALPHA_TRANSPARENT);
+        EXPECT_EQ(image.GetAlpha(f.width - 1, 0), wxIMAGE_ALPHA_OPAQUE);
+    }
+}
+
+// The low bytes belong to the pixels they were read with: an image put in
+// their place through GetImage is written as its own values × 257, even
+// where its pixels agree with the file's.
+TEST(PngFileTest, LowBytesAreNeverAppliedToAnImagePutInTheirPlace)
+{
+    const std::vector<Bytes> rows = {SixteenBitRow(2, 0), SixteenBitRow(2, 1)};
+    EditedPng file(MakePng(2, 16, 3, rows, {}));
+    wxImage other = file.Edited().GetImage().Copy();
+    other.SetRGB(2, 1, 1, 2, 3);
+    file.Edited().GetImage() = other;
+    std::vector<Bytes> widened = rows;
+    for (Bytes& row : widened)
+    {
+        for (std::size_t i = 0; i < row.size(); i += 2)
+            row[i + 1] = row[i];
+    }
+    std::copy_n(Row16({0x0101, 0x0202, 0x0303}).begin(), 6, widened[1].begin() + 12);
+    EXPECT_EQ(StoredRows(file.Saved()), widened);
 }

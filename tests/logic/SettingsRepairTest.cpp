@@ -66,6 +66,7 @@ TEST_F(SettingsRepairTest, OnlyWhatTheStoreComplainsAboutGoes)
         {"[a]\nk=1\n[b]\nj=1\n[A]\nk=2\nm=3\n", "[a]\nk=2\nm=3\n[b]\nj=1\n"},
         {"[a]\n[..]\nk=1\n", "[a]\n[]\nk=1\n"},
         {"foo=\n!foo=\xed\nc=\nfoo=", "!foo=\xc3\xad\nc=\n"},
+        {"[a/b/c].\nk=1\n", "[a/b/c]\nk=1\n"},
     };
     for (const auto& c : cases)
     {

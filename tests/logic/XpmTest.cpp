@@ -155,27 +155,6 @@ TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
     }
 }
 
-// Only the strings the values line announces are read: a file of quotes
-// after a declaration is refused at its first, and quotes after the last row
-// cost nothing.
-TEST(XpmTest, QuotesPastTheAnnouncedStringsCostNoMemory)
-{
-    const std::string declaration = "/* XPM */\nstatic char *x[] = {\n";
-    const std::string quotes(10 << 20, '"');
-    const std::pair<std::string, bool> cases[] = {
-        {declaration + quotes, false},
-        {declaration + "\"1 1 1 1\",\n\"a c red\",\n\"a\",\n" + quotes, true},
-    };
-    for (const auto& c : cases)
-    {
-        ResetPeakMemory();
-        const long before = MemoryKilobytes("VmRSS");
-        wxImage image;
-        EXPECT_EQ(ReadXpm(c.first, image), c.second);
-        EXPECT_LT(MemoryKilobytes("VmHWM") - before, 4096) << "kB taken while reading the text";
-    }
-}
-
 TEST(XpmTest, MoreColoursThanTwoCharactersHoldTakeThree)
 {
     // 9000 colours: more than the 92 × 92 keys of two characters.
@@ -256,4 +235,35 @@ TEST(XpmTest, TheHandlerReadsBackWhatItWrites)
     ASSERT_TRUE(handler.LoadFile(&back, in, false));
     ASSERT_EQ(back.GetSize(), image.GetSize());
     EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), 70 * 3 * 3));
+}
+
+// Only the strings the values line announces are read, one at a time: 10 MB
+// of quotes where the values, the colours or the extensions go cost no more
+// memory than the text itself, refused or kept, and quotes past the last row
+// cost nothing.
+TEST(XpmTest, AFileOfQuotesCostsNoMoreThanItsText)
+{
+    const std::string quotes(10 << 20, '"');
+    const long textKilobytes = static_cast<long>(quotes.size() / 1024);
+    const std::string start = "/* XPM */\nstatic char *x[] = {\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool reads;
+        long kilobytes;
+    } cases[] = {
+        {"values", start + quotes, false, 4096},
+        {"colours", start + "\"1 1 1 1\",\n" + quotes, false, textKilobytes},
+        {"extensions", start + "\"1 1 1 1 XPMEXT\",\n\"a c red\",\n\"a\",\n\"XPMEXT x\",\n" + quotes, true, textKilobytes},
+        {"past the rows", start + "\"1 1 1 1\",\n\"a c red\",\n\"a\",\n" + quotes, true, 4096},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxImage image;
+        const PeakMemory peak;
+        EXPECT_EQ(ReadXpm(c.text, image), c.reads);
+        EXPECT_LT(peak.GrowthKilobytes(), c.kilobytes) << "kB beyond the text";
+    }
 }

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <string>
 
+namespace {
+
+/// A line of /proc/self/status, such as "VmHWM", in kB.
 long MemoryKilobytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
@@ -17,7 +20,15 @@ long MemoryKilobytes(const char* field)
     return -1;
 }
 
-void ResetPeakMemory()
+} // namespace
+
+PeakMemory::PeakMemory()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+    m_before = MemoryKilobytes("VmRSS");
+}
+
+long PeakMemory::GrowthKilobytes() const
+{
+    return MemoryKilobytes("VmHWM") - m_before;
 }

@@ -1,7 +1,15 @@
 #pragma once
 
-/// A line of /proc/self/status, such as "VmHWM", in kB.
-long MemoryKilobytes(const char* field);
+/// How much more memory the process holds at its peak than when this was
+/// made: the kernel's peak resident size (VmHWM) is started afresh from the
+/// current size.
+class PeakMemory
+{
+public:
+    PeakMemory();
+    /// The peak since construction, above the resident size at construction, in kB.
+    long GrowthKilobytes() const;
 
-/// Starts the process's peak resident size afresh from its current size.
-void ResetPeakMemory();
+private:
+    long m_before;
+};

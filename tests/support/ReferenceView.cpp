@@ -3,24 +3,43 @@
 #include "canvas/Painter.h"
 #include "canvas/ViewGeometry.h"
 
+#include <wx/dcmemory.h>
+
 using namespace ViewGeometry;
 
-void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& settings,
-                       const wxColour& primary, const wxColour& secondary)
+namespace {
+
+bool IsEmpty(const wxImage& image)
+{
+    return !image.IsOk() || image.GetWidth() == 0 || image.GetHeight() == 0;
+}
+
+void DrawText(Painter& p, const wxImage& image, const CanvasSettings& settings)
+{
+    p.SetFixedFont();
+    p.SetColour(*wxBLACK);
+    if (IsEmpty(image))
+        p.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
+    else
+        p.DrawText(settings.originX + STATUS_TEXT_OFFSET, SWATCH_TOP,
+                   wxString::Format("Image %dx%d Zoom %dx", image.GetWidth(), image.GetHeight(), settings.pixelSize));
+}
+
+void Draw(wxDC& dc, const wxImage& image, const CanvasSettings& settings, const wxColour& primary,
+          const wxColour& secondary, bool withText)
 {
     Painter p(&dc);
     p.SetColour(*wxWHITE);
     p.SetFillStyle(Painter::FILL_SOLID);
     p.DrawRect(0, 0, settings.viewWidth, settings.viewHeight);
-    p.SetFixedFont();
-    const int w = image.IsOk() ? image.GetWidth() : 0;
-    const int h = image.IsOk() ? image.GetHeight() : 0;
-    if (w == 0 || h == 0)
+    if (IsEmpty(image))
     {
-        p.SetColour(*wxBLACK);
-        p.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
+        if (withText)
+            DrawText(p, image, settings);
         return;
     }
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
     const int ox = settings.originX;
     const int oy = settings.originY;
     const int ps = settings.pixelSize;
@@ -36,7 +55,8 @@ void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& set
     p.SetFillStyle(Painter::FILL_NONE);
     p.DrawRect(ox, top, size, size);
     p.DrawRect(ox + SWATCH_STEP, top, size, size);
-    p.DrawText(ox + STATUS_TEXT_OFFSET, top, wxString::Format("Image %dx%d Zoom %dx", w, h, ps));
+    if (withText)
+        DrawText(p, image, settings);
 
     p.SetFillStyle(Painter::FILL_SOLID);
     const unsigned char* data = image.GetData();
@@ -61,4 +81,36 @@ void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& set
         p.DrawLine(ox, oy + r * ps, ox + w * ps, oy + r * ps);
     for (int c = 0; c < w; ++c)
         p.DrawLine(ox + c * ps, oy, ox + c * ps, oy + h * ps);
+}
+
+} // namespace
+
+void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& settings,
+                       const wxColour& primary, const wxColour& secondary)
+{
+    Draw(dc, image, settings, primary, secondary, true);
+}
+
+// The text goes last, over the shapes scaled up: at the view's usual origin
+// it ends above the cells and meets nothing.
+wxImage ReferenceViewAt(int scale, const wxSize& size, const wxColour& background, const wxImage& image,
+                        const CanvasSettings& settings, const wxColour& primary, const wxColour& secondary)
+{
+    wxBitmap shapes(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(shapes);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        Draw(dc, image, settings, primary, secondary, scale == 1);
+    }
+    if (scale == 1)
+        return shapes.ConvertToImage();
+    const wxImage scaled = shapes.ConvertToImage().Scale(size.x * scale, size.y * scale, wxIMAGE_QUALITY_NEAREST);
+    wxBitmap view(scaled, 24, scale);
+    {
+        wxMemoryDC dc(view);
+        Painter p(&dc);
+        DrawText(p, image, settings);
+    }
+    return view.ConvertToImage();
 }

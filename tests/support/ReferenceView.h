@@ -11,3 +11,10 @@
 /// for pixel, and the baseline of the benchmark.
 void DrawReferenceView(wxDC& dc, const wxImage& image, const CanvasSettings& settings,
                        const wxColour& primary, const wxColour& secondary);
+
+/// What a display of that scale must show of the view on a bitmap of the size
+/// (in the view's units) cleared to the background, read back in device
+/// pixels: every pixel of the reference view as scale × scale pixels of its
+/// colour, except the text, which the toolkit draws at the device resolution.
+wxImage ReferenceViewAt(int scale, const wxSize& size, const wxColour& background, const wxImage& image,
+                        const CanvasSettings& settings, const wxColour& primary, const wxColour& secondary);

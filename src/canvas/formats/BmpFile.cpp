@@ -17,6 +17,10 @@ constexpr std::size_t PROFILE_SIZE = 130;
 constexpr std::uint32_t V5_HEADER_SIZE = 124;
 constexpr std::uint32_t PROFILE_EMBEDDED = 0x4D424544;
 constexpr std::uint32_t PROFILE_LINKED = 0x4C494E4B;
+// A calibrated colour space is given by the endpoints and gammas after it.
+constexpr std::uint32_t LCS_CALIBRATED_RGB = 0;
+constexpr std::size_t CALIBRATION = 74;
+constexpr std::size_t CALIBRATION_END = 122;
 
 /// How the pixels are stored: bits a pixel and, up to 8, the table and each pixel's entry.
 struct Layout
@@ -114,9 +118,11 @@ std::vector<unsigned char> Headers(const wxImage& image, const FileRecord* recor
         if (tail.empty())
             StoreLittleEndian(&headers[COLOUR_SPACE], LCS_SRGB);
     }
-    if (!profile.empty())
+    // The profile lies where this file puts it, or nowhere.
+    if (infoSize >= V5_HEADER_SIZE)
     {
-        StoreLittleEndian(&headers[PROFILE_DATA], static_cast<std::uint32_t>(pixelsAt + pixelBytes - INFO_SIZE));
+        const std::size_t profileAt = profile.empty() ? 0 : pixelsAt + pixelBytes - INFO_SIZE;
+        StoreLittleEndian(&headers[PROFILE_DATA], static_cast<std::uint32_t>(profileAt));
         StoreLittleEndian(&headers[PROFILE_SIZE], static_cast<std::uint32_t>(profile.size()));
     }
     // A table's entries are blue, green, red and a reserved zero.
@@ -150,6 +156,17 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     }
 }
 
+/// A profile the header names but the file does not hold goes: the colour
+/// space becomes the calibrated one the header's endpoints and gammas give,
+/// or sRGB when they give none.
+void DropProfile(std::vector<unsigned char>& tail)
+{
+    const auto calibration = tail.begin() + (CALIBRATION - INFO_HEADER_END);
+    const bool calibrated = std::any_of(calibration, calibration + (CALIBRATION_END - CALIBRATION),
+                                        [](unsigned char byte) { return byte != 0; });
+    StoreLittleEndian(&tail[COLOUR_SPACE - INFO_HEADER_END], calibrated ? LCS_CALIBRATED_RGB : LCS_SRGB);
+}
+
 } // namespace
 
 namespace BmpFile
@@ -168,13 +185,16 @@ void Record(const std::vector<unsigned char>& bytes, FileRecord& record)
     if (infoSize >= V4_HEADER_SIZE)
         record.bmpHeaderTail.assign(bytes.begin() + INFO_HEADER_END, bytes.begin() + INFO_SIZE + infoSize);
     const std::uint32_t space = infoSize >= V4_HEADER_SIZE ? LittleEndian(&bytes[COLOUR_SPACE], 4) : 0;
-    if (infoSize >= V5_HEADER_SIZE && (space == PROFILE_EMBEDDED || space == PROFILE_LINKED))
+    const bool namesProfile = space == PROFILE_EMBEDDED || space == PROFILE_LINKED;
+    if (infoSize >= V5_HEADER_SIZE && namesProfile)
     {
         const std::size_t at = INFO_SIZE + static_cast<std::size_t>(LittleEndian(&bytes[PROFILE_DATA], 4));
         const std::size_t size = LittleEndian(&bytes[PROFILE_SIZE], 4);
         if (at <= bytes.size() && size <= bytes.size() - at)
             record.bmpProfile.assign(bytes.begin() + at, bytes.begin() + at + size);
     }
+    if (namesProfile && record.bmpProfile.empty())
+        DropProfile(record.bmpHeaderTail);
     if (depth != 1 && depth != 4 && depth != 8)
         return;
     // The old OS/2 header's table has three bytes an entry and no count.

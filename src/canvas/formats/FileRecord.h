@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/formats/PngLowBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,6 +36,11 @@ struct FileRecord
     /// The PNG's colour type and bit depth as stored; -1 when not a PNG.
     int pngColourType = -1;
     int pngBitDepth = 0;
+    /// A grey or RGB PNG's tRNS colour key, grey or red, green, blue at the
+    /// file's depth; empty when it has none.
+    std::vector<std::uint16_t> pngColourKey;
+    /// What a 16-bit PNG's samples held below the image's 8 bits.
+    PngLowBytes pngLowBytes;
     /// The bits a pixel of a palette BMP (1, 4 or 8); 0 when not one.
     int bmpBitCount = 0;
     /// A BMP header's fields past its first 40 bytes, when it has a colour

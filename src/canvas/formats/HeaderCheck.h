@@ -27,7 +27,9 @@ bool SaneSize(std::int64_t width, std::int64_t height);
 bool BmpIsSafe(const unsigned char* data, std::size_t size);
 
 /// A PNG file, read chunk header by chunk header: no chunk may claim more
-/// bytes than the file has left, and the image's declared size must fit the limit.
+/// bytes than the file has left, the ancillary chunks together no more than
+/// PngFile::MAX_ANCILLARY_BYTES (each with its PngFile::CHUNK_COST), and the
+/// image's declared size must fit the limit.
 bool PngIsSafe(wxFile& file);
 
 } // namespace HeaderCheck

@@ -75,8 +75,10 @@ bool AlphaIsBinary(const wxImage& image)
 }
 
 // An alpha channel of only "transparent" and "opaque" is a mask in disguise
-// (the PNG writer stores our mask that way): fold it into the transparent colour.
-void FoldBinaryAlpha(wxImage& image)
+// (the PNG writer stores our mask that way): fold it into the transparent
+// colour. A pixel this changes, a transparent one of another colour or an
+// opaque one of the transparent colour, no longer has the file's low bytes.
+void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
 {
     if (!image.HasAlpha() || !AlphaIsBinary(image))
         return;
@@ -84,7 +86,10 @@ void FoldBinaryAlpha(wxImage& image)
     unsigned char* pixel = image.GetData();
     for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
     {
-        if (alpha[i] == wxIMAGE_ALPHA_TRANSPARENT)
+        const bool transparent = alpha[i] == wxIMAGE_ALPHA_TRANSPARENT;
+        if (transparent != ImageFormats::IsTransparentColour(pixel))
+            lows.Repaint(i);
+        if (transparent)
             MakeTransparent(pixel);
     }
     image.ClearAlpha();
@@ -295,17 +300,18 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 }
 
 // libpng allocates whatever a chunk's length claims before reading it. The
-// file is decoded as it is read, so that its bytes never sit in memory beside the image.
+// file is decoded as it is read, so that its bytes never sit in memory beside
+// the image, through a buffer: libpng reads a chunk's length, name, data and
+// checksum apiece.
 bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);
     if (!file.IsOpened() || !HeaderCheck::PngIsSafe(file) || file.Seek(0) != 0)
         return false;
+    wxFileInputStream stream(file);
+    wxBufferedInputStream in(stream, 1 << 16);
     return PngFile::Read(
-        [&file](void* out, std::size_t length) {
-            return file.Read(out, length) == static_cast<ssize_t>(length);
-        },
-        image, record);
+        [&in](void* out, std::size_t length) { return in.Read(out, length).LastRead() == length; }, image, record);
 }
 
 // The text is kept as read, for the next save to change only what the user changed.
@@ -363,10 +369,10 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* r
     FileRecord read;
     if (!LoadAny(image, path, type, read))
         return false;
+    RecolourMask(image);
+    FoldBinaryAlpha(image, read.pngLowBytes);
     if (record)
         *record = std::move(read);
-    RecolourMask(image);
-    FoldBinaryAlpha(image);
     // A palette read from the file goes stale with the first new colour painted,
     // and the PNG writer mixes it up with the transparent colour: keep to RGB.
     image.SetPalette(wxPalette());

@@ -14,6 +14,12 @@ constexpr unsigned char TRANSPARENT_RED = 255;
 constexpr unsigned char TRANSPARENT_GREEN = 0;
 constexpr unsigned char TRANSPARENT_BLUE = 255;
 
+/// Whether red, green and blue at rgb are the transparent colour.
+inline bool IsTransparentColour(const unsigned char* rgb)
+{
+    return rgb[0] == TRANSPARENT_RED && rgb[1] == TRANSPARENT_GREEN && rgb[2] == TRANSPARENT_BLUE;
+}
+
 /// Larger files are not images anyone made by hand or with a tool; they are read no further.
 constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(512) << 20;
 

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -23,6 +24,21 @@ void Fail(png_structp png, png_const_charp)
 
 void Ignore(png_structp, png_const_charp)
 {
+}
+
+// libpng allocates what a chunk's length claims before reading it. Its own
+// limit would skip a chunk past the cap with a mere warning and open the file
+// without it; failing the allocation here fails the read instead.
+png_voidp Allocate(png_structp png, png_alloc_size_t size)
+{
+    if (size > PngFile::MAX_ANCILLARY_BYTES)
+        png_error(png, "chunk over the cap");
+    return std::malloc(size);
+}
+
+void Release(png_structp, png_voidp memory)
+{
+    std::free(memory);
 }
 
 // Every ancillary chunk libpng knows, except tRNS which the decoding needs, is
@@ -62,92 +78,202 @@ void RecordPalette(png_structp png, png_infop info, FileRecord& record)
     }
 }
 
-/// Reads up to the pixels, notes the stored form and palette (the expansion
-/// asked for next hides the palette's transparency), and asks for 8-bit RGB or RGBA rows.
-bool ReadHeader(png_structp png, png_infop info, const Source* source, FileRecord* record)
+/// The file being read, and how much ancillary data it has brought so far.
+struct Reading
+{
+    FileRecord* record;
+    std::size_t ancillaryBytes;
+};
+
+/// Where libpng says a chunk stood: the last of IHDR, PLTE and the pixels before it.
+int Location(png_byte mode)
+{
+    int location = mode & (PNG_HAVE_IHDR | PNG_HAVE_PLTE | PNG_AFTER_IDAT);
+    while ((location & (location - 1)) != 0)
+        location &= location - 1;
+    return location;
+}
+
+// Every chunk libpng hands on is taken here as it is read: libpng's own list
+// copies itself whole for each chunk added, and drops chunks past a count.
+// A negative answer fails the read.
+int TakeChunk(png_structp png, png_unknown_chunkp chunk)
+{
+    Reading& reading = *static_cast<Reading*>(png_get_user_chunk_ptr(png));
+    const std::string name(reinterpret_cast<const char*>(chunk->name), 4);
+    // An unknown critical chunk (upper-case first letter) may change what the
+    // pixels mean.
+    if ((name[0] & 0x20) == 0)
+        return -1;
+    reading.ancillaryBytes += PngFile::CHUNK_COST + chunk->size;
+    if (reading.ancillaryBytes > PngFile::MAX_ANCILLARY_BYTES)
+        return -1;
+    if (KeptThroughASave(name))
+        reading.record->pngChunks.push_back(
+            {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    return 1;
+}
+
+/// The samples a pixel of that colour type stores.
+int SamplesOf(int colourType)
+{
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        return 1;
+    return ((colourType & PNG_COLOR_MASK_COLOR) != 0 ? 3 : 1) + ((colourType & PNG_COLOR_MASK_ALPHA) != 0 ? 1 : 0);
+}
+
+/// A grey or RGB file's colour key; a palette's transparency is in its entries.
+void RecordKey(png_structp png, png_infop info, FileRecord& record)
+{
+    png_color_16p key = nullptr;
+    const bool keyed = record.pngColourType == PNG_COLOR_TYPE_GRAY || record.pngColourType == PNG_COLOR_TYPE_RGB;
+    if (!keyed || png_get_tRNS(png, info, nullptr, nullptr, &key) == 0 || key == nullptr)
+        return;
+    if (record.pngColourType == PNG_COLOR_TYPE_GRAY)
+        record.pngColourKey = {key->gray};
+    else
+        record.pngColourKey = {key->red, key->green, key->blue};
+}
+
+/// Reads up to the pixels, notes the stored form, palette and key (the
+/// expansion asked for next hides the transparency), and asks for RGB or RGBA
+/// rows of 8 bits a sample, or of 16 for a 16-bit file. Says how many passes
+/// an interlaced file takes.
+bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* reading, int& passes)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, const_cast<Source*>(source), ReadFromSource);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    png_set_read_user_chunk_fn(png, reading, TakeChunk);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
-    png_set_chunk_malloc_max(png, PngFile::MAX_ANCILLARY_BYTES);
-    // libpng keeps a thousand chunks and drops the rest unsaid; files carry
-    // a few, so this bound only stops a file of nothing but chunk headers.
-    png_set_chunk_cache_max(png, 100000);
+    // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
+    png_set_chunk_malloc_max(png, 0);
     png_read_info(png, info);
+    FileRecord* record = reading->record;
     record->pngColourType = png_get_color_type(png, info);
     record->pngBitDepth = png_get_bit_depth(png, info);
     RecordPalette(png, info, *record);
+    RecordKey(png, info, *record);
     png_set_expand(png);
-    png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
+    passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     return true;
 }
 
-bool ReadPixels(png_structp png, png_infop info, png_bytepp rows)
+/// Where the decoded rows go, one at a time: colours into the image, alpha
+/// into its alpha channel, and the low bytes of 16-bit samples into the
+/// record. An interlaced file fills each row in several passes, so a row is
+/// put together again from what earlier passes left before the next.
+struct Rows
+{
+    png_bytep Begin(png_uint_32 y, bool interlaced)
+    {
+        // 8-bit RGB rows are the image's own.
+        if (channels == 3 && depth == 8)
+            return image->GetData() + static_cast<std::size_t>(y) * width * 3;
+        if (interlaced)
+            Join(y);
+        return row.data();
+    }
+
+    void End(png_uint_32 y)
+    {
+        if (channels == 3 && depth == 8)
+            return;
+        // Locals, not members: stores of bytes may alias anything, members included.
+        const std::size_t first = static_cast<std::size_t>(y) * width;
+        const std::size_t pixels = width;
+        const std::size_t step = depth / 8;
+        const std::size_t pixelBytes = channels * step;
+        const png_byte* in = row.data();
+        unsigned char* rgb = image->GetData() + 3 * first;
+        unsigned char* alpha = channels == 4 ? image->GetAlpha() + first : nullptr;
+        for (std::size_t x = 0; x < pixels; ++x, in += pixelBytes)
+        {
+            rgb[3 * x] = in[0];
+            rgb[3 * x + 1] = in[step];
+            rgb[3 * x + 2] = in[2 * step];
+            if (alpha)
+                alpha[x] = in[3 * step];
+        }
+        if (depth == 16)
+            lows->StoreRow(static_cast<int>(y), row.data(), channels);
+    }
+
+    void Join(png_uint_32 y)
+    {
+        const std::size_t first = static_cast<std::size_t>(y) * width;
+        const int step = depth / 8;
+        for (std::size_t x = 0; x < width; ++x)
+        {
+            png_byte* pixel = row.data() + x * channels * step;
+            for (int c = 0; c < channels; ++c)
+            {
+                const png_byte high = c < 3 ? image->GetData()[3 * (first + x) + c] : image->GetAlpha()[first + x];
+                pixel[c * step] = high;
+                if (depth == 16)
+                    pixel[c * step + 1] = lows->Low(first + x, c, high);
+            }
+        }
+    }
+
+    wxImage* image;
+    PngLowBytes* lows;
+    std::size_t width;
+    int channels;
+    int depth;
+    std::vector<png_byte> row;
+};
+
+bool ReadPixels(png_structp png, png_infop info, png_uint_32 height, int passes, Rows* rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_read_image(png, rows);
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        for (png_uint_32 y = 0; y < height; ++y)
+        {
+            // libpng leaves a row that is not in this pass alone.
+            if (passes > 1 && !PNG_ROW_IN_INTERLACE_PASS(y, pass))
+            {
+                png_read_row(png, nullptr, nullptr);
+                continue;
+            }
+            png_read_row(png, rows->Begin(y, passes > 1), nullptr);
+            rows->End(y);
+        }
+    }
     png_read_end(png, info);
     return true;
 }
 
-/// False when the file carries more ancillary data than it may.
-bool RecordChunks(png_structp png, png_infop info, FileRecord& record)
-{
-    png_unknown_chunkp chunks = nullptr;
-    const int count = png_get_unknown_chunks(png, info, &chunks);
-    std::size_t total = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        total += chunks[i].size;
-        const std::string name(reinterpret_cast<const char*>(chunks[i].name), 4);
-        if (KeptThroughASave(name))
-            record.pngChunks.push_back({name, std::vector<unsigned char>(chunks[i].data, chunks[i].data + chunks[i].size),
-                                        chunks[i].location});
-    }
-    return total <= PngFile::MAX_ANCILLARY_BYTES;
-}
-
-/// Moves the alpha of RGBA rows into the image's alpha channel, packing the
-/// colours into the RGB the image keeps, in place.
-void SplitAlpha(wxImage& image, const unsigned char* rgba)
-{
-    const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
-    image.SetAlpha();
-    unsigned char* rgb = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    for (std::size_t i = 0; i < count; ++i, rgba += 4, rgb += 3)
-    {
-        std::memcpy(rgb, rgba, 3);
-        alpha[i] = rgba[3];
-    }
-}
-
 bool Decode(png_structp png, png_infop info, const Source& source, wxImage& image, FileRecord& record)
 {
-    if (!ReadHeader(png, info, &source, &record))
+    Reading reading{&record, 0};
+    int passes = 1;
+    if (!ReadHeader(png, info, &source, &reading, passes))
         return false;
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int channels = png_get_channels(png, info);
-    if (!image.Create(static_cast<int>(width), static_cast<int>(height), false))
-        return false;
-    // RGB rows go straight into the image; RGBA ones are split afterwards.
-    std::vector<unsigned char> withAlpha(channels == 4 ? static_cast<std::size_t>(width) * height * 4 : 0);
-    unsigned char* pixels = channels == 4 ? withAlpha.data() : image.GetData();
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels + static_cast<std::size_t>(y) * width * channels;
-    if (!ReadPixels(png, info, rows.data()) || !RecordChunks(png, info, record))
+    const int depth = png_get_bit_depth(png, info);
+    // Passes after the first join what earlier ones left: nothing may be left unset.
+    const bool interlaced = passes > 1;
+    if (!image.Create(static_cast<int>(width), static_cast<int>(height), interlaced))
         return false;
     if (channels == 4)
-        SplitAlpha(image, withAlpha.data());
-    return true;
+    {
+        image.SetAlpha();
+        if (interlaced)
+            std::memset(image.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
+    }
+    if (depth == 16)
+        record.pngLowBytes =
+            PngLowBytes(static_cast<int>(width), static_cast<int>(height), SamplesOf(record.pngColourType));
+    Rows rows{&image, &record.pngLowBytes, width, channels, depth,
+              std::vector<png_byte>(static_cast<std::size_t>(width) * channels * depth / 8)};
+    return ReadPixels(png, info, height, passes, &rows);
 }
 
 // What to write: the file's own form where the pixels still fit it.
@@ -156,6 +282,9 @@ struct Plan
     int colourType;
     int bitDepth;
     std::vector<Rgba> palette;
+    /// The tRNS colour key at the plan's depth, grey or red, green, blue,
+    /// which transparent pixels are written as; empty for none.
+    std::vector<std::uint16_t> key;
 };
 
 Rgba PixelAt(const wxImage& image, std::size_t i)
@@ -163,9 +292,7 @@ Rgba PixelAt(const wxImage& image, std::size_t i)
     const unsigned char* rgb = image.GetData() + 3 * i;
     if (image.HasAlpha())
         return {rgb[0], rgb[1], rgb[2], image.GetAlpha()[i]};
-    const bool transparent = rgb[0] == ImageFormats::TRANSPARENT_RED && rgb[1] == ImageFormats::TRANSPARENT_GREEN &&
-                             rgb[2] == ImageFormats::TRANSPARENT_BLUE;
-    return {rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(transparent ? 0 : 255)};
+    return {rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(ImageFormats::IsTransparentColour(rgb) ? 0 : 255)};
 }
 
 std::size_t PixelCount(const wxImage& image)
@@ -218,84 +345,171 @@ bool PlanPalette(const wxImage& image, const FileRecord& record, Plan& plan, std
     return true;
 }
 
-/// Grey where every pixel is grey: at the file's own depth when each level
-/// is one it can hold, else 8 bits; with alpha when the file had it or any
-/// pixel is not opaque.
-bool PlanGrey(const wxImage& image, const FileRecord& record, Plan& plan)
+/// A sample of one depth at another, rounded; false when it lies past the
+/// first depth's range.
+bool Rescale(std::uint32_t sample, int from, int to, std::uint16_t& scaled)
 {
-    int depth = std::min(record.pngBitDepth, 8);
-    bool opaque = true;
+    const std::uint64_t fromMax = (1u << from) - 1;
+    const std::uint64_t toMax = (1u << to) - 1;
+    if (sample > fromMax)
+        return false;
+    scaled = static_cast<std::uint16_t>((sample * toMax + fromMax / 2) / fromMax);
+    return true;
+}
+
+/// The pixel's sample of one of the image's channels (red, green, blue,
+/// alpha) at a depth: below 8 bits the level it stands for; at 16 with its
+/// low byte from the file, or as its 8-bit value × 257 where there is none.
+std::uint16_t SampleAt(const Rgba& pixel, int channel, int depth, const PngLowBytes* lows, std::size_t i)
+{
+    const std::uint8_t value = pixel[channel];
+    if (depth == 16)
+        return static_cast<std::uint16_t>(value << 8 | (lows ? lows->Low(i, channel, value) : value));
+    return static_cast<std::uint16_t>(depth == 8 ? value : value / (255 / ((1u << depth) - 1)));
+}
+
+/// The tRNS key that a file without alpha gives its transparent pixels, in
+/// the plan's colour form and depth: its own, else for RGB the transparent
+/// colour. None for an image from no such file: that one takes alpha.
+std::vector<std::uint16_t> KeyFor(const FileRecord* record, int colourType, int depth)
+{
+    if (!record || (record->pngColourType != PNG_COLOR_TYPE_GRAY && record->pngColourType != PNG_COLOR_TYPE_RGB))
+        return {};
+    const std::vector<std::uint16_t>& own = record->pngColourKey;
+    std::vector<std::uint16_t> key(colourType == PNG_COLOR_TYPE_GRAY ? 1 : 3);
+    if (own.empty() && key.size() == 1)
+        return {};
+    const Rgba transparent{ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN,
+                           ImageFormats::TRANSPARENT_BLUE, 0};
+    for (std::size_t c = 0; c < key.size(); ++c)
+    {
+        if (own.empty())
+            key[c] = SampleAt(transparent, static_cast<int>(c), depth, nullptr, 0);
+        else if (!Rescale(own[own.size() == 1 ? 0 : c], record->pngBitDepth, depth, key[c]))
+            return {};
+    }
+    return key;
+}
+
+/// Whether the pixels can be stored without an alpha channel, the transparent
+/// ones as the plan's key: none partly transparent, none transparent without
+/// a key, none opaque in the key's colour. Notes whether any is transparent.
+bool FitsWithoutAlpha(const wxImage& image, const PngLowBytes* lows, const Plan& plan, bool& anyTransparent)
+{
+    anyTransparent = false;
     for (std::size_t i = 0; i < PixelCount(image); ++i)
     {
         const Rgba pixel = PixelAt(image, i);
-        opaque = opaque && pixel[3] == 255;
-        if (pixel[3] != 0 && (pixel[0] != pixel[1] || pixel[1] != pixel[2]))
+        anyTransparent = anyTransparent || pixel[3] == 0;
+        if (pixel[3] == 0 && plan.key.empty())
+            return false;
+        if (pixel[3] == 0)
+            continue;
+        if (pixel[3] != 255)
+            return false;
+        bool keyColour = !plan.key.empty();
+        for (std::size_t c = 0; c < plan.key.size() && keyColour; ++c)
+            keyColour = SampleAt(pixel, static_cast<int>(c), plan.bitDepth, lows, i) == plan.key[c];
+        if (keyColour)
+            return false;
+    }
+    return true;
+}
+
+/// Gives the plan the key its pixels need, or the file's own, which stays
+/// with the file's form; false when the pixels need an alpha channel instead.
+bool PlanWithoutAlpha(const wxImage& image, const FileRecord* record, const PngLowBytes* lows, Plan& plan)
+{
+    plan.key = KeyFor(record, plan.colourType, plan.bitDepth);
+    bool anyTransparent = false;
+    if (!FitsWithoutAlpha(image, lows, plan, anyTransparent))
+        return false;
+    if (!anyTransparent && (!record || record->pngColourKey.empty()))
+        plan.key.clear();
+    return true;
+}
+
+/// Grey where every pixel that shows is grey: at the file's own depth when
+/// each level is one it can hold, else 8 bits (or 16 for a 16-bit file);
+/// transparent pixels through the file's key where it holds, else alpha.
+bool PlanGrey(const wxImage& image, const FileRecord& record, const PngLowBytes* lows, Plan& plan)
+{
+    int depth = record.pngBitDepth;
+    for (std::size_t i = 0; i < PixelCount(image); ++i)
+    {
+        const Rgba pixel = PixelAt(image, i);
+        if (pixel[3] == 0)
+            continue;
+        if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
             return false;
         if (depth < 8 && pixel[0] % (255 / ((1 << depth) - 1)) != 0)
             depth = 8;
     }
-    const bool withAlpha = !opaque || record.pngColourType == PNG_COLOR_TYPE_GRAY_ALPHA;
-    plan.colourType = withAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
-    plan.bitDepth = withAlpha ? 8 : depth;
+    plan = Plan{PNG_COLOR_TYPE_GRAY, depth, {}, {}};
+    if (record.pngColourType == PNG_COLOR_TYPE_GRAY && PlanWithoutAlpha(image, &record, lows, plan))
+        return true;
+    plan = Plan{PNG_COLOR_TYPE_GRAY_ALPHA, std::max(depth, 8), {}, {}};
     return true;
 }
 
-Plan PlanFor(const wxImage& image, const FileRecord* record, std::vector<std::uint8_t>& indices)
+Plan PlanFor(const wxImage& image, const FileRecord* record, const PngLowBytes* lows, std::vector<std::uint8_t>& indices)
 {
-    Plan plan{PNG_COLOR_TYPE_RGB, 8, {}};
+    Plan plan{PNG_COLOR_TYPE_RGB, 8, {}, {}};
     if (record && record->pngColourType == PNG_COLOR_TYPE_PALETTE && PlanPalette(image, *record, plan, indices))
         return plan;
     if (record && (record->pngColourType & PNG_COLOR_MASK_COLOR) == 0 && record->pngColourType >= 0 &&
-        PlanGrey(image, *record, plan))
+        PlanGrey(image, *record, lows, plan))
         return plan;
-    if (record && record->pngColourType == PNG_COLOR_TYPE_RGB_ALPHA)
-        return Plan{PNG_COLOR_TYPE_RGB_ALPHA, 8, {}};
-    for (std::size_t i = 0; i < PixelCount(image); ++i)
-    {
-        if (PixelAt(image, i)[3] != 255)
-            return Plan{PNG_COLOR_TYPE_RGB_ALPHA, 8, {}};
-    }
-    return plan;
+    plan = Plan{PNG_COLOR_TYPE_RGB, record && record->pngBitDepth == 16 ? 16 : 8, {}, {}};
+    if ((!record || record->pngColourType != PNG_COLOR_TYPE_RGB_ALPHA) && PlanWithoutAlpha(image, record, lows, plan))
+        return plan;
+    return Plan{PNG_COLOR_TYPE_RGB_ALPHA, plan.bitDepth, {}, {}};
 }
 
-/// The rows as the plan stores them, packed to its depth.
-std::vector<unsigned char> PackRows(const wxImage& image, const Plan& plan, const std::vector<std::uint8_t>& indices,
-                                    std::size_t& rowBytes)
+/// Puts the sample of that index in a row of samples of the depth.
+void PutSample(unsigned char* row, std::size_t index, int depth, unsigned value)
 {
-    const int width = image.GetWidth();
-    const int samples = plan.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                        : plan.colourType == PNG_COLOR_TYPE_RGB      ? 3
-                        : plan.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                      : 1;
-    rowBytes = (static_cast<std::size_t>(width) * samples * plan.bitDepth + 7) / 8;
-    std::vector<unsigned char> packed(rowBytes * image.GetHeight(), 0);
-    for (int y = 0; y < image.GetHeight(); ++y)
+    if (depth == 16)
     {
-        unsigned char* row = packed.data() + rowBytes * y;
-        for (int x = 0; x < width; ++x)
+        row[2 * index] = static_cast<unsigned char>(value >> 8);
+        row[2 * index + 1] = static_cast<unsigned char>(value);
+        return;
+    }
+    const std::size_t bit = index * depth;
+    row[bit / 8] |= static_cast<unsigned char>(value << (8 - depth - bit % 8));
+}
+
+/// Row y as the plan stores it, packed to its depth: a palette index, or the
+/// samples of grey or RGB then alpha; a transparent pixel as the key where there is one.
+void PackRow(const wxImage& image, const PngLowBytes* lows, const Plan& plan, const std::vector<std::uint8_t>& indices,
+             int y, std::vector<unsigned char>& row)
+{
+    std::fill(row.begin(), row.end(), 0);
+    const int samples = SamplesOf(plan.colourType);
+    const bool withAlpha = (plan.colourType & PNG_COLOR_MASK_ALPHA) != 0;
+    const std::size_t width = static_cast<std::size_t>(image.GetWidth());
+    for (std::size_t x = 0; x < width; ++x)
+    {
+        const std::size_t i = y * width + x;
+        const Rgba pixel = PixelAt(image, i);
+        for (int k = 0; k < samples; ++k)
         {
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            const Rgba pixel = PixelAt(image, i);
-            if (plan.colourType == PNG_COLOR_TYPE_PALETTE || plan.colourType == PNG_COLOR_TYPE_GRAY)
-            {
-                const unsigned value = plan.colourType == PNG_COLOR_TYPE_PALETTE
-                                           ? indices[i]
-                                           : pixel[0] / (255 / ((1u << plan.bitDepth) - 1));
-                const int bit = x * plan.bitDepth;
-                row[bit / 8] |= static_cast<unsigned char>(value << (8 - plan.bitDepth - bit % 8));
-                continue;
-            }
-            unsigned char* out = row + static_cast<std::size_t>(x) * samples;
-            if (plan.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
-            {
-                out[0] = pixel[0];
-                out[1] = pixel[3];
-                continue;
-            }
-            std::memcpy(out, pixel.data(), samples);
+            const unsigned value = plan.colourType == PNG_COLOR_TYPE_PALETTE ? indices[i]
+                                   : pixel[3] == 0 && !plan.key.empty()
+                                       ? plan.key[k]
+                                       : SampleAt(pixel, withAlpha && k == samples - 1 ? 3 : k, plan.bitDepth, lows, i);
+            PutSample(row.data(), x * samples + k, plan.bitDepth, value);
         }
     }
-    return packed;
+}
+
+/// Whether the image's own RGB rows are what the plan stores.
+bool StoredAsIs(const wxImage& image, const Plan& plan)
+{
+    const std::vector<std::uint16_t> transparent = {ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN,
+                                                    ImageFormats::TRANSPARENT_BLUE};
+    return plan.colourType == PNG_COLOR_TYPE_RGB && plan.bitDepth == 8 && !image.HasAlpha() &&
+           (plan.key.empty() || plan.key == transparent);
 }
 
 /// The background colour in the plan's form: its samples scaled from the
@@ -312,15 +526,12 @@ bool AdaptBackground(const std::vector<unsigned char>& data, const FileRecord& r
     }
     if ((record.pngColourType & PNG_COLOR_MASK_COLOR) != (plan.colourType & PNG_COLOR_MASK_COLOR))
         return false;
-    const std::uint64_t from = (1u << record.pngBitDepth) - 1;
-    const std::uint64_t to = (1u << plan.bitDepth) - 1;
     adapted.clear();
     for (std::size_t i = 0; i + 1 < data.size(); i += 2)
     {
-        const std::uint64_t sample = static_cast<std::uint64_t>(data[i]) << 8 | data[i + 1];
-        if (sample > from)
+        std::uint16_t scaled = 0;
+        if (!Rescale(static_cast<std::uint32_t>(data[i]) << 8 | data[i + 1], record.pngBitDepth, plan.bitDepth, scaled))
             return false;
-        const std::uint64_t scaled = (sample * to + from / 2) / from;
         adapted.push_back(static_cast<unsigned char>(scaled >> 8));
         adapted.push_back(static_cast<unsigned char>(scaled));
     }
@@ -356,14 +567,31 @@ std::vector<png_unknown_chunk> ChunksFor(const FileRecord* record, const Plan& p
     return chunks;
 }
 
+// libpng writes a chunk's length, name, data and checksum apiece: they are
+// gathered into blocks, or a file of many small chunks would cost a write each.
 struct Sink
 {
+    static constexpr std::size_t BLOCK = 1 << 16;
+
+    bool Flush()
+    {
+        const bool written = block.empty() || (*write)(block.data(), block.size());
+        block.clear();
+        return written;
+    }
+
     const std::function<bool(const void*, std::size_t)>* write;
+    std::vector<unsigned char> block;
 };
 
 void WriteToSink(png_structp png, png_bytep data, png_size_t length)
 {
-    if (!(*static_cast<Sink*>(png_get_io_ptr(png))->write)(data, length))
+    Sink& sink = *static_cast<Sink*>(png_get_io_ptr(png));
+    if (sink.block.size() + length > Sink::BLOCK && !sink.Flush())
+        png_error(png, "write failed");
+    if (length < Sink::BLOCK)
+        sink.block.insert(sink.block.end(), data, data + length);
+    else if (!(*sink.write)(data, length))
         png_error(png, "write failed");
 }
 
@@ -371,15 +599,27 @@ void FlushNothing(png_structp)
 {
 }
 
+/// What to encode; the rows are packed one at a time into row, unless the
+/// image's own rows are what the plan stores (row empty).
 struct Encoding
 {
-    png_uint_32 width;
-    png_uint_32 height;
+    png_bytep RowAt(int y) const
+    {
+        if (row->empty())
+            return image->GetData() + static_cast<std::size_t>(y) * image->GetWidth() * 3;
+        PackRow(*image, lows, *plan, *indices, y, *row);
+        return row->data();
+    }
+
+    const wxImage* image;
+    const PngLowBytes* lows;
     const Plan* plan;
+    const std::vector<std::uint8_t>* indices;
+    std::vector<unsigned char>* row;
     std::vector<png_color>* colours;
     std::vector<png_byte>* alphas;
+    png_color_16 key;
     std::vector<png_unknown_chunk>* chunks;
-    png_bytepp rows;
 };
 
 bool Encode(png_structp png, png_infop info, Sink* sink, const Encoding& e)
@@ -396,19 +636,39 @@ bool Encode(png_structp png, png_infop info, Sink* sink, const Encoding& e)
     png_set_compression_strategy(png, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY);
     png_set_compression_mem_level(png, 9);
     png_set_compression_buffer_size(png, 1 << 20);
-    png_set_IHDR(png, info, e.width, e.height, e.plan->bitDepth, e.plan->colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int height = e.image->GetHeight();
+    png_set_IHDR(png, info, static_cast<png_uint_32>(e.image->GetWidth()), static_cast<png_uint_32>(height),
+                 e.plan->bitDepth, e.plan->colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!e.colours->empty())
         png_set_PLTE(png, info, e.colours->data(), static_cast<int>(e.colours->size()));
     if (!e.alphas->empty())
         png_set_tRNS(png, info, e.alphas->data(), static_cast<int>(e.alphas->size()), nullptr);
+    if (!e.plan->key.empty())
+        png_set_tRNS(png, info, nullptr, 1, &e.key);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
     if (!e.chunks->empty())
         png_set_unknown_chunks(png, info, e.chunks->data(), static_cast<int>(e.chunks->size()));
     png_write_info(png, info);
-    png_write_image(png, e.rows);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, e.RowAt(y));
     png_write_end(png, info);
     return true;
+}
+
+/// The plan's key as libpng takes it.
+png_color_16 KeyColour(const Plan& plan)
+{
+    png_color_16 colour{};
+    if (plan.key.size() == 1)
+        colour.gray = plan.key[0];
+    if (plan.key.size() == 3)
+    {
+        colour.red = plan.key[0];
+        colour.green = plan.key[1];
+        colour.blue = plan.key[2];
+    }
+    return colour;
 }
 
 } // namespace
@@ -418,7 +678,7 @@ namespace PngFile
 
 bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, FileRecord& record)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool decoded = info && Decode(png, info, read, image, record);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -441,8 +701,12 @@ bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileReco
 
 bool Write(const wxImage& image, const FileRecord* record, const std::function<bool(const void*, std::size_t)>& write)
 {
+    // Low bytes are only ever those of the image's own pixels.
+    const PngLowBytes* lows = record && record->pngLowBytes.Covers(image.GetWidth(), image.GetHeight())
+                                  ? &record->pngLowBytes
+                                  : nullptr;
     std::vector<std::uint8_t> indices;
-    const Plan plan = PlanFor(image, record, indices);
+    const Plan plan = PlanFor(image, record, lows, indices);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
     for (const Rgba& entry : plan.palette)
@@ -454,23 +718,15 @@ bool Write(const wxImage& image, const FileRecord* record, const std::function<b
         alphas.pop_back();
     std::deque<std::vector<unsigned char>> backgrounds;
     std::vector<png_unknown_chunk> chunks = ChunksFor(record, plan, backgrounds);
-    // RGB rows are the image's own; every other form is packed first.
-    const bool asStored = plan.colourType == PNG_COLOR_TYPE_RGB && !image.HasAlpha();
-    std::size_t rowBytes = static_cast<std::size_t>(image.GetWidth()) * 3;
-    std::vector<unsigned char> packed;
-    if (!asStored)
-        packed = PackRows(image, plan, indices, rowBytes);
-    unsigned char* pixels = asStored ? image.GetData() : packed.data();
-    std::vector<png_bytep> rows(image.GetHeight());
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = pixels + rowBytes * y;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(image.GetWidth()) * SamplesOf(plan.colourType) * plan.bitDepth + 7) / 8;
+    std::vector<unsigned char> row(StoredAsIs(image, plan) ? 0 : rowBytes);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    Sink sink{&write};
-    const Encoding encoding{static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()),
-                            &plan, &colours, &alphas, &chunks, rows.data()};
-    const bool written = info && Encode(png, info, &sink, encoding);
+    Sink sink{&write, {}};
+    const Encoding encoding{&image, lows, &plan, &indices, &row, &colours, &alphas, KeyColour(plan), &chunks};
+    const bool written = info && Encode(png, info, &sink, encoding) && sink.Flush();
     png_destroy_write_struct(&png, &info);
     return written;
 }

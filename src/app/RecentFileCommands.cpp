@@ -1,3 +1,5 @@
+// The recent files as the frame uses them: loaded and saved with the store, shown in the
+// File menu, and opened from it. The list itself is RecentList.
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 
