@@ -217,8 +217,10 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         wxImage again;
         ASSERT_TRUE(ImageFile::Read(again, copy, type));
         ExpectSameImage(canvas->GetImage(), again);
+        // An XPM's copy keeps the file's own text, colour names and layout,
+        // which libXpm reads in the XPM corpus test and ImageMagick may not;
         // ImageMagick's own policy refuses sides beyond 16 000 pixels.
-        if (again.GetWidth() <= 16000 && again.GetHeight() <= 16000)
+        if (type != wxBITMAP_TYPE_XPM && again.GetWidth() <= 16000 && again.GetHeight() <= 16000)
             ExpectIndependentReadAgrees(canvas->GetImage(), copy,
                                         type != wxBITMAP_TYPE_BMP || canvas->GetImage().HasAlpha());
         if (IsSixteenBitPng(path))

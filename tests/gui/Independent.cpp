@@ -1,21 +1,11 @@
 #include "Independent.h"
 
+#include "support/ShellQuoted.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-std::string ShellQuoted(const wxString& text)
-{
-    std::string quoted = "'";
-    for (char c : text.utf8_string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-} // namespace
 
 std::map<std::pair<int, int>, Rgba> ReadWithImageMagick(const wxString& path, bool* readable, int depth)
 {

@@ -1,3 +1,4 @@
+#include "canvas/formats/XpmColourTable.h"
 #include "canvas/formats/XpmFileHandler.h"
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
 #include <wx/mstream.h>
 
 namespace {
@@ -68,6 +70,7 @@ TEST(XpmTest, MalformedTextIsRefused)
         Xpm("2 1 1 1", {"a c nosuchcolour", "aa"}),          // unknown colour
         Xpm("0 1 1 1", {"a c #000000", ""}),                 // no width
         Xpm("99999 99999 1 1", {"a c #000000", "a"}),        // absurd size
+        Xpm("99999999999999999999999 1 1 1", {"a c #000000", "a"}),  // a width past every integer
         Xpm("2 1 2", {"a c #000000", "aa"}),                 // header too short
         "/* XPM */ static char *x[] = { \"2 1 1 1\", \"a c #000000\", \"aa",  // unterminated
     };
@@ -135,38 +138,21 @@ TEST(XpmTest, HeaderExtrasCommentsAndSymbolicLinesAreRead)
     }
 }
 
-// A cursor's hotspot, the extensions and the symbolic names of the colours come
-// back from a save; a hotspot the image no longer holds goes, and so does the
-// name of a colour no longer used.
-TEST(XpmTest, HotspotExtensionsAndSymbolicNamesSurviveASave)
+// A code that two lines define reads as the last of them, as libXpm and
+// ImageMagick read it.
+TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
 {
-    const std::string text = Xpm("3 1 3 1 2 0 XPMEXT", {"a s background c #102030", "b s mask c None", "c c red", "abc",
-                                                        "XPMEXT author Ann", "line two", "XPMEXT licence free",
-                                                        "XPMENDEXT"});
-    wxImage image;
-    XpmExtras extras;
-    ASSERT_TRUE(ReadXpm(text, image, &extras));
-    EXPECT_TRUE(extras.hasHotspot);
-    EXPECT_EQ(extras.hotspotX, 2);
-    EXPECT_EQ(extras.extensions, "XPMEXT author Ann\"line two\"XPMEXT licence free\"");
-
-    const std::string written = WriteXpm(image, "x", extras);
-    wxImage again;
-    XpmExtras after;
-    ASSERT_TRUE(ReadXpm(written, again, &after)) << written;
-    EXPECT_TRUE(after.hasHotspot);
-    EXPECT_EQ(after.hotspotX, 2);
-    EXPECT_EQ(after.hotspotY, 0);
-    EXPECT_EQ(after.extensions, extras.extensions);
-    EXPECT_EQ(after.symbolicNames, extras.symbolicNames);
-    EXPECT_NE(written.find("s background c #102030"), std::string::npos) << written;
-    EXPECT_NE(written.find("s mask c None"), std::string::npos) << written;
-
-    image.Resize(wxSize(2, 1), wxPoint());
-    image.SetRGB(0, 0, 1, 1, 1);
-    ASSERT_TRUE(ReadXpm(WriteXpm(image, "x", extras), again, &after));
-    EXPECT_FALSE(after.hasHotspot) << "the hotspot lay outside the smaller image";
-    EXPECT_EQ(after.symbolicNames, (std::map<std::uint32_t, std::string>{{XpmExtras::NONE_COLOUR, "mask"}}));
+    for (const std::string code : {"a", "aa", "aaa", "aaaaaaaaa"})
+    {
+        SCOPED_TRACE(code);
+        const std::string other(code.size(), 'b');
+        wxImage image;
+        ASSERT_TRUE(ReadXpm(Xpm("2 1 3 " + std::to_string(code.size()),
+                                {code + " c red", other + " c green", code + " c blue", code + other}),
+                            image));
+        EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), wxColour(0, 0, 255));
+        EXPECT_EQ(wxColour(image.GetRed(1, 0), image.GetGreen(1, 0), image.GetBlue(1, 0)), wxColour(0, 255, 0));
+    }
 }
 
 TEST(XpmTest, MoreColoursThanTwoCharactersHoldTakeThree)
@@ -253,28 +239,31 @@ TEST(XpmTest, TheHandlerReadsBackWhatItWrites)
 
 // Only the strings the values line announces are read, one at a time: 10 MB
 // of quotes where the values, the colours or the extensions go cost no more
-// memory than the text itself, refused or kept.
+// memory than the text itself, refused or kept, and quotes past the last row
+// cost nothing.
 TEST(XpmTest, AFileOfQuotesCostsNoMoreThanItsText)
 {
     const std::string quotes(10 << 20, '"');
+    const long textKilobytes = static_cast<long>(quotes.size() / 1024);
     const std::string start = "/* XPM */\nstatic char *x[] = {\n";
     const struct
     {
         const char* what;
         std::string text;
         bool reads;
+        long kilobytes;
     } cases[] = {
-        {"values", start + quotes, false},
-        {"colours", start + "\"1 1 1 1\",\n" + quotes, false},
-        {"extensions", start + "\"1 1 1 1 XPMEXT\",\n\"a c red\",\n\"a\",\n\"XPMEXT x\",\n" + quotes, true},
+        {"values", start + quotes, false, 4096},
+        {"colours", start + "\"1 1 1 1\",\n" + quotes, false, textKilobytes},
+        {"extensions", start + "\"1 1 1 1 XPMEXT\",\n\"a c red\",\n\"a\",\n\"XPMEXT x\",\n" + quotes, true, textKilobytes},
+        {"past the rows", start + "\"1 1 1 1\",\n\"a c red\",\n\"a\",\n" + quotes, true, 4096},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         wxImage image;
-        XpmExtras extras;
         const PeakMemory peak;
-        EXPECT_EQ(ReadXpm(c.text, image, &extras), c.reads);
-        EXPECT_LT(peak.GrowthKilobytes(), static_cast<long>(quotes.size() / 1024)) << "kB beyond the text";
+        EXPECT_EQ(ReadXpm(c.text, image), c.reads);
+        EXPECT_LT(peak.GrowthKilobytes(), c.kilobytes) << "kB beyond the text";
     }
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,20 +17,16 @@ struct PngChunk
     int location;
 };
 
-/// What an XPM held besides its pixels and colours.
+/// An XPM's text as it was opened or last saved, so that a save changes only
+/// the lines the user changed. Empty for an image that came from no XPM.
 struct XpmExtras
 {
-    /// The hotspot of a cursor or icon, when the file gave one.
-    bool hasHotspot = false;
-    int hotspotX = 0;
-    int hotspotY = 0;
-    /// The extension strings between the pixel rows and "XPMENDEXT", as they
-    /// stood, each ended by a quote, which no string can hold: in one text,
-    /// however many there are, they take no more room than in the file.
-    std::string extensions;
-    /// The symbolic ("s") name of a colour, by 0xRRGGBB, or NONE_COLOUR for "None".
-    std::map<std::uint32_t, std::string> symbolicNames;
-    static constexpr std::uint32_t NONE_COLOUR = 0x1000000;
+    std::string text;
+    /// The file's name without folder or extension: a save under another renames the array.
+    std::string fileName;
+    /// The prints of the rows the text reads as (XpmRowPrints): a save passes
+    /// over the rows whose prints the image still has.
+    std::vector<std::uint64_t> rowPrints;
 };
 
 /// What an opened file held besides its pixels, so that a save changes only

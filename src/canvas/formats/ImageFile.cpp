@@ -7,6 +7,7 @@
 #include "canvas/formats/ImageFormats.h"
 #include "canvas/formats/PngFile.h"
 #include "canvas/formats/XpmReader.h"
+#include "canvas/formats/XpmUpdate.h"
 #include "canvas/formats/XpmWriter.h"
 
 #include <wx/file.h>
@@ -95,8 +96,7 @@ bool Encode(wxImage& image, wxBitmapType type, const FileRecord* record, wxOutpu
 {
     if (type == wxBITMAP_TYPE_XPM)
         return WriteXpm(image, XpmArrayName(image.GetOption(wxIMAGE_OPTION_FILENAME)),
-                        [&out](const char* data, size_t size) { return out.WriteAll(data, size); },
-                        record ? &record->xpm : nullptr);
+                        [&out](const char* data, size_t size) { return out.WriteAll(data, size); });
     return type == wxBITMAP_TYPE_BMP ? BmpFile::Write(image, record, out) : image.SaveFile(out, type);
 }
 
@@ -136,10 +136,30 @@ bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
         [&in](void* out, std::size_t length) { return in.Read(out, length).LastRead() == length; }, image, record);
 }
 
+// The text is kept as read, for the next save to change only what the user changed.
 bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)
 {
-    std::string text;
-    return ReadWholeFile(path, text) && ReadXpm(text, image, &record.xpm);
+    if (!ReadWholeFile(path, record.xpm.text) || !ReadXpm(record.xpm.text, image))
+        return false;
+    record.xpm.fileName = wxFileName(path).GetName().utf8_string();
+    record.xpm.rowPrints = XpmRowPrints(image);
+    return true;
+}
+
+// An XPM that was opened keeps its text: only what the image changed is
+// written anew, and the array keeps its name under the same file name.
+bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
+{
+    const std::string fileName = wxFileName(path).GetName().utf8_string();
+    std::string updated;
+    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : XpmArrayName(path), updated) ||
+        !AtomicFile::Replace(std::string(path.fn_str()), updated.empty() ? kept.text : updated))
+        return false;
+    if (!updated.empty())
+        kept.text = std::move(updated);
+    kept.fileName = fileName;
+    kept.rowPrints = XpmRowPrints(image);
+    return true;
 }
 
 bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord& record)
@@ -187,12 +207,14 @@ bool HasPartialAlpha(const wxImage& image)
     return image.HasAlpha() && !AlphaIsBinary(image);
 }
 
-bool Write(wxImage& image, const wxString& path, wxBitmapType type, const FileRecord* record)
+bool Write(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record)
 {
     if (!image.IsOk())
         return false;
     wxLogNull quiet;
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+    if (type == wxBITMAP_TYPE_XPM && record && !record->xpm.text.empty())
+        return WriteKeptXpm(image, path, record->xpm);
     // The XPM writer names its array after the file, as it does when given a name.
     image.SetOption(wxIMAGE_OPTION_FILENAME, path);
     const bool written = AtomicFile::Replace(std::string(path.fn_str()), [&](int descriptor) {

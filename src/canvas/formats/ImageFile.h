@@ -24,7 +24,9 @@ bool HasPartialAlpha(const wxImage& image);
 /// with an alpha channel as 32 bits a pixel with an alpha field), replacing
 /// the file atomically (AtomicFile::Replace): a failed write leaves any earlier
 /// file as it was. A record of the file the image came from keeps what the
-/// format can keep of it (see PngFile::Write). Nothing is logged.
-bool Write(wxImage& image, const wxString& path, wxBitmapType type, const FileRecord* record = nullptr);
+/// format can keep of it (see PngFile::Write); an XPM that was opened keeps
+/// its text but for what the image changed (see UpdateXpm), and the record
+/// then holds the text written. Nothing is logged.
+bool Write(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record = nullptr);
 
 } // namespace ImageFile

@@ -16,24 +16,6 @@ namespace {
 // Printable characters that need no escaping inside a C string.
 const std::string KEY_CHARACTERS = ".#$%&'()*+,-/0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~!";
 
-std::string Key(size_t index, int perPixel)
-{
-    std::string key;
-    for (int i = 0; i < perPixel; ++i, index /= KEY_CHARACTERS.size())
-        key += KEY_CHARACTERS[index % KEY_CHARACTERS.size()];
-    return key;
-}
-
-std::string CName(const std::string& name)
-{
-    std::string out;
-    for (char c : name)
-        out += isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    if (out.empty() || isdigit(static_cast<unsigned char>(out[0])))
-        out = "xpm_" + out;
-    return out;
-}
-
 /// The image's colours, each with its place in order of first use.
 class ColourIndex
 {
@@ -79,7 +61,7 @@ private:
 };
 
 void AppendColourLines(std::string& text, const wxImage& image, const std::vector<unsigned long>& colours,
-                       const std::vector<std::string>& keys, const XpmExtras* extras)
+                       const std::vector<std::string>& keys)
 {
     const bool masked = image.HasMask();
     const unsigned long maskKey =
@@ -90,21 +72,14 @@ void AppendColourLines(std::string& text, const wxImage& image, const std::vecto
     {
         const bool none = masked && colours[i] == maskKey;
         std::snprintf(value, sizeof value, none ? "None" : "#%06lX", colours[i]);
-        text += "\"" + keys[i];
-        if (extras)
-        {
-            const auto name = extras->symbolicNames.find(none ? XpmExtras::NONE_COLOUR : std::uint32_t(colours[i]));
-            if (name != extras->symbolicNames.end())
-                text += " s " + name->second;
-        }
-        text += std::string(" c ") + value + "\",\n";
+        text += "\"" + keys[i] + " c " + value + "\",\n";
     }
 }
 
 // Rows go out in blocks of about a megabyte: the whole text of a large image
 // at once would take as much memory again as the image itself.
 bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys, int perPixel,
-                    bool moreAfter, const XpmSink& write)
+                    const XpmSink& write)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -126,8 +101,8 @@ bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<
             out += 3;
         }
         size_t size = block.size();
-        // The last row has no comma after it, unless extensions follow.
-        if (y + rows == height && !moreAfter)
+        // The last row has no comma after it.
+        if (y + rows == height)
             block[--size - 1] = '\n';
         if (!write(block.data(), size))
             return false;
@@ -143,49 +118,36 @@ int KeyLength(size_t colours)
     return perPixel;
 }
 
-std::string ExtensionLines(const XpmExtras* extras)
+std::string ValuesLine(const wxImage& image, size_t colours, int perPixel)
 {
-    std::string text;
-    if (!extras || extras->extensions.empty())
-        return text;
-    const std::string& extensions = extras->extensions;
-    for (size_t start = 0; start < extensions.size();)
-    {
-        const size_t end = extensions.find('"', start);
-        text += "\"" + extensions.substr(start, end - start) + "\",\n";
-        start = end + 1;
-    }
-    return text + "\"XPMENDEXT\"\n";
-}
-
-std::string ValuesLine(const wxImage& image, size_t colours, int perPixel, const XpmExtras* extras)
-{
-    std::string line = "\"" + std::to_string(image.GetWidth()) + " " + std::to_string(image.GetHeight()) + " " +
-                       std::to_string(colours) + " " + std::to_string(perPixel);
-    if (extras && extras->hasHotspot && extras->hotspotX < image.GetWidth() && extras->hotspotY < image.GetHeight())
-        line += " " + std::to_string(extras->hotspotX) + " " + std::to_string(extras->hotspotY);
-    if (extras && !extras->extensions.empty())
-        line += " XPMEXT";
-    return line + "\",\n";
+    return "\"" + std::to_string(image.GetWidth()) + " " + std::to_string(image.GetHeight()) + " " +
+           std::to_string(colours) + " " + std::to_string(perPixel) + "\",\n";
 }
 
 } // namespace
 
-bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write, const XpmExtras* extras)
+bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write)
 {
     ColourIndex index(image);
     const int perPixel = KeyLength(index.colours.size());
     std::vector<std::string> keys(index.colours.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        keys[i] = Key(i, perPixel);
+        keys[i] = XpmCode(i, perPixel);
 
-    std::string text = "/* XPM */\nstatic const char *" + CName(name) + "[] = {\n";
-    text += ValuesLine(image, index.colours.size(), perPixel, extras);
-    AppendColourLines(text, image, index.colours, keys, extras);
-    const std::string extensions = ExtensionLines(extras);
-    return write(text.data(), text.size()) &&
-           WritePixelRows(image, index, keys, perPixel, !extensions.empty(), write) &&
-           write(extensions.data(), extensions.size()) && write("};\n", 3);
+    std::string text = "/* XPM */\nstatic const char *" + XpmCName(name) + "[] = {\n";
+    text += ValuesLine(image, index.colours.size(), perPixel);
+    AppendColourLines(text, image, index.colours, keys);
+    return write(text.data(), text.size()) && WritePixelRows(image, index, keys, perPixel, write) && write("};\n", 3);
+}
+
+std::string WriteXpm(const wxImage& image, const std::string& name)
+{
+    std::string text;
+    WriteXpm(image, name, [&text](const char* data, size_t size) {
+        text.append(data, size);
+        return true;
+    });
+    return text;
 }
 
 std::string XpmArrayName(const wxString& path)
@@ -193,15 +155,28 @@ std::string XpmArrayName(const wxString& path)
     return (path.empty() ? wxString("xpm_data") : wxFileName(path).GetName() + "_xpm").utf8_string();
 }
 
-std::string WriteXpm(const wxImage& image, const std::string& name, const XpmExtras& extras)
+std::string XpmCName(const std::string& name)
 {
-    std::string text;
-    WriteXpm(
-        image, name,
-        [&text](const char* data, size_t size) {
-            text.append(data, size);
-            return true;
-        },
-        &extras);
-    return text;
+    std::string out;
+    for (char c : name)
+        out += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    if (out.empty() || isdigit(static_cast<unsigned char>(out[0])))
+        out = "xpm_" + out;
+    return out;
+}
+
+std::string XpmCode(std::size_t index, int perPixel)
+{
+    std::string code;
+    for (int i = 0; i < perPixel; ++i, index /= KEY_CHARACTERS.size())
+        code += KEY_CHARACTERS[index % KEY_CHARACTERS.size()];
+    return code;
+}
+
+std::size_t XpmCodeCount(int perPixel)
+{
+    std::size_t count = 1;
+    for (int i = 0; i < perPixel && count <= SIZE_MAX / KEY_CHARACTERS.size(); ++i)
+        count *= KEY_CHARACTERS.size();
+    return count;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "canvas/formats/FileRecord.h"
-
 #include <wx/image.h>
 
 #include <cstddef>
@@ -9,20 +7,27 @@
 #include <string>
 
 /// The image as XPM text that every XPM reader takes: colours only as
-/// #RRGGBB, the image's mask colour as None, keys of printable characters
-/// (never a space or quote), as few characters per pixel as the colours allow.
-/// name becomes the C array's name.
-std::string WriteXpm(const wxImage& image, const std::string& name, const XpmExtras& extras = XpmExtras());
+/// #RRGGBB, the image's mask colour as None, codes of printable characters
+/// (never a space, quote or backslash), as few characters per pixel as the
+/// colours allow. name, made a C name, becomes the C array's name.
+std::string WriteXpm(const wxImage& image, const std::string& name);
 
 /// Takes the next piece of the text; false when it could not be written.
 using XpmSink = std::function<bool(const char* data, std::size_t size)>;
 
-/// The same text, handed to write a piece at a time; false as soon as write
-/// fails. With extras from the file the image came from, the text keeps its
-/// hotspot (while inside the image), its extensions and the symbolic names of
-/// the colours it still uses.
-bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write, const XpmExtras* extras = nullptr);
+/// The same text, handed to write a piece at a time; false as soon as write fails.
+bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write);
 
 /// The C array name for a file: its name without extension, then "_xpm", as C
 /// programs that include XPM files expect.
 std::string XpmArrayName(const wxString& path);
+
+/// The name with every character that C does not allow in a name made "_",
+/// and "xpm_" before it when it would start with a digit or be empty.
+std::string XpmCName(const std::string& name);
+
+/// The code numbered index among those of perPixel characters that the
+/// writer uses, and how many there are (for long codes, just more than any
+/// image has colours).
+std::string XpmCode(std::size_t index, int perPixel);
+std::size_t XpmCodeCount(int perPixel);
