@@ -2,10 +2,10 @@
 // writer makes of it.
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmWriter.h"
+#include "support/SamePixels.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxImage again;
     if (!ReadXpm(WriteXpm(image, "fuzz_xpm"), again))
         std::abort();
-    if (again.GetSize() != image.GetSize() ||
-        std::memcmp(again.GetData(), image.GetData(), static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3) != 0)
+    if (!SamePixels(image, again, PixelMatch::Exact))
         std::abort();
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "Fixtures.h"
 
+#include "support/FileBytes.h"
+
 #include <wx/dcmemory.h>
-#include <wx/file.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -79,10 +80,8 @@ bool IsBlankDocument(const wxImage& image)
 
 wxString ReadBytes(const wxString& path)
 {
-    wxFile file(path);
-    wxString bytes;
-    file.ReadAll(&bytes, wxConvISO8859_1);
-    return bytes;
+    const Bytes bytes = ReadFile(path);
+    return wxString(reinterpret_cast<const char*>(bytes.data()), wxConvISO8859_1, bytes.size());
 }
 
 wxColour PixelOf(const wxImage& image, int x, int y)

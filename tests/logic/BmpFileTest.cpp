@@ -1,17 +1,15 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/init.h>
 
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size)
 {
@@ -83,14 +81,6 @@ Bytes V5WithAMissingProfile(bool calibrated)
     return bmp;
 }
 
-Bytes ReadFile(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    Bytes bytes(file.Length());
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
-}
-
 /// The bits a pixel and the colour table of a BMP file, as red, green, blue.
 std::pair<int, std::vector<std::array<unsigned char, 3>>> FormOf(const Bytes& bmp)
 {
@@ -112,7 +102,7 @@ protected:
     wxString Written(const Bytes& bmp, const char* name)
     {
         const wxString path = dir.Path(name);
-        wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+        WriteFile(path, bmp);
         return path;
     }
 
