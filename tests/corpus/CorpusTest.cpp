@@ -3,7 +3,7 @@
 // each one opens, then saves and reopens unchanged in its own format, or gives
 // the one open error and changes nothing.
 #include "Fixtures.h"
-#include "Independent.h"
+#include "support/ImageMagickReading.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"

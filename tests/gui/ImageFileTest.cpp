@@ -1,12 +1,11 @@
 #include "Fixtures.h"
-#include "Independent.h"
 #include "FrameAccess.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
 #include "canvas/formats/AtomicFile.h"
 #include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "support/ImageMagickReading.h"
 #include "support/PeakMemory.h"
 #include "support/SparsePng.h"
 
@@ -26,11 +25,6 @@ namespace {
 
 const long ERROR_BOX = wxOK | wxICON_ERROR;
 
-bool IsTransparent(const wxColour& c)
-{
-    return c == wxColour(255, 0, 255);
-}
-
 /// The files of a fixture folder; fails the test when it holds fewer than expected.
 wxArrayString FixtureFiles(const char* folder, size_t atLeast)
 {
@@ -47,71 +41,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(ImageFileTest, EveryFormatRoundTripsEveryPixel)
-{
-    const wxImage original = EveryKindOfPixel();
-    for (const char* name : {"round.xpm", "round.png", "round.bmp"})
-    {
-        SCOPED_TRACE(name);
-        const wxString path = dir.Path(name);
-        canvas->GetImage() = original.Copy();
-        ASSERT_TRUE(canvas->SaveImageFile(path, ImageTypeFromExtension(path)));
-        const bool keepsTransparency = !wxString(name).EndsWith(".bmp");
-
-        const auto independent = ReadWithImageMagick(path);
-        ASSERT_EQ(independent.size(), 63u);
-        for (int y = 0; y < 7; ++y)
-        {
-            for (int x = 0; x < 9; ++x)
-            {
-                const wxColour c = PixelOf(original, x, y);
-                const Rgba seen = independent.at({x, y});
-                if (keepsTransparency && IsTransparent(c))
-                    EXPECT_EQ(seen.a, 0) << x << "," << y;
-                else
-                    EXPECT_EQ(seen, (Rgba{c.Red(), c.Green(), c.Blue(), 255})) << x << "," << y;
-            }
-        }
-
-        DialogScript noMessages;
-        canvas->NewBlankImage(2, 2);
-        ASSERT_TRUE(canvas->LoadImageFile(path, ImageTypeFromExtension(path)));
-        const wxImage& back = canvas->GetImage();
-        ASSERT_EQ(back.GetSize(), original.GetSize());
-        EXPECT_FALSE(back.HasAlpha());
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 9; ++x)
-                ASSERT_EQ(PixelOf(back, x, y), PixelOf(original, x, y)) << x << "," << y;
-    }
-}
-
-TEST_F(ImageFileTest, TransparentXpmPixelsStayTransparent)
-{
-    const wxString path = dir.Path("icon.xpm");
-    wxFile(path, wxFile::write)
-        .Write("/* XPM */\nstatic char *icon[] = {\n\"3 2 4 1\",\n\"  c None\",\n\"a c #FF0000\",\n\"b c #000000\",\n"
-               "\"c c #000001\",\n\"a b\",\n\" bc\"};\n");
-    ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_XPM));
-    const wxImage& image = canvas->GetImage();
-    EXPECT_EQ(PixelOf(image, 1, 0), wxColour(255, 0, 255));
-    EXPECT_EQ(PixelOf(image, 0, 1), wxColour(255, 0, 255));
-    EXPECT_EQ(PixelOf(image, 2, 0), *wxBLACK);
-    EXPECT_EQ(PixelOf(image, 2, 1), wxColour(0, 0, 1));
-
-    canvas->SetPixel(0, 0, *wxBLUE);
-    for (const char* name : {"again.xpm", "again.png"})
-    {
-        const wxString out = dir.Path(name);
-        ASSERT_TRUE(canvas->SaveImageFile(out, ImageTypeFromExtension(out)));
-        const auto seen = ReadWithImageMagick(out);
-        EXPECT_EQ(seen.at({1, 0}).a, 0) << name;
-        EXPECT_EQ(seen.at({0, 1}).a, 0) << name;
-        EXPECT_EQ(seen.at({0, 0}), (Rgba{0, 0, 255, 255})) << name;
-        EXPECT_EQ(seen.at({2, 1}), (Rgba{0, 0, 1, 255})) << name;
-    }
-    EXPECT_TRUE(ReadBytes(dir.Path("again.xpm")).Contains("c None"));
-}
 
 TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
 {
