@@ -53,21 +53,9 @@ TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
         soft.SetAlpha(x, 0, alphas[x]);
     ASSERT_TRUE(soft.SaveFile(path, wxBITMAP_TYPE_PNG));
 
-    class ExpectAlphaMessage : public wxExpectModalBase<wxMessageDialog, ExpectAlphaMessage>
-    {
-    protected:
-        int OnInvoked(wxMessageDialog* dialog) const override
-        {
-            EXPECT_EQ(dialog->GetMessage(), "Image has alpha support!");
-            EXPECT_EQ(dialog->GetCaption(), "Message");
-            EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxOK);
-            EXPECT_FALSE(dialog->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL));
-            return wxID_OK;
-        }
-    };
     {
         DialogScript script;
-        script.Expect(ExpectAlphaMessage());
+        script.Expect(ExpectMessage("Image has alpha support!", "Message", wxOK | wxICON_INFORMATION));
         ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_PNG));
     }
     canvas->SetPixel(0, 0, *wxRED);
