@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -507,20 +508,38 @@ TEST_F(ImageFileTest, RunLengthEncodedBmpsOpenWithSkippedPixelsBlack)
     }
 }
 
-TEST_F(ImageFileTest, FilesFoundByFuzzingOpenOrGiveTheLoadError)
+// Each file fuzzing found keeps what it does today: it opens, at its size and
+// with no message, or it gives the one load error. A change either way is news.
+TEST_F(ImageFileTest, FilesFoundByFuzzingKeepTheirOutcome)
 {
-    for (const wxString& path : FixtureFiles("fuzzed", 2))
+    const struct
     {
-        SCOPED_TRACE(path.utf8_string());
-        std::vector<wxString> seen;
+        const char* file;
+        bool opens;
+        wxSize size;
+    } cases[] = {
+        {"offset-inside-palette-rle4.bmp", false, {}},
+        {"short-core-header.bmp", false, {}},
+    };
+    wxArrayString files = FixtureFiles("fuzzed", std::size(cases));
+    files.Sort();
+    ASSERT_EQ(files.size(), std::size(cases)) << "every file has its outcome here";
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(wxFileName(files[i]).GetFullName(), c.file);
+        frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         {
             DialogScript script;
-            script.Expect(RecordMessage(&seen).Optional());
-            frame->OpenDocument(path);
+            if (!c.opens)
+                script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
+            frame->OpenDocument(files[i]);
         }
-        if (frame->GetFileName().empty())
-            EXPECT_EQ(seen, std::vector<wxString>{"Error loading xpm image."});
+        EXPECT_EQ(frame->GetFileName(), c.opens ? files[i] : wxString());
+        if (c.opens)
+            EXPECT_EQ(canvas->GetImage().GetSize(), c.size);
         else
-            EXPECT_TRUE(seen.empty());
+            EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
     }
 }
