@@ -8,6 +8,7 @@
 #include "canvas/ImageCanvas.h"
 #include "support/EventWaits.h"
 #include "support/ReferenceView.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
@@ -167,10 +168,9 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    char home[] = "/tmp/pixwell-bench-XXXXXX";
-    if (!mkdtemp(home))
-        return 2;
-    setenv("HOME", home, 1);
+    // Removed however main returns.
+    const TempDir home;
+    setenv("HOME", home.Path("").utf8_str(), 1);
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
@@ -190,6 +190,5 @@ int main(int argc, char** argv)
     delete frame;
     EditorApp::Finish();
     wxEntryCleanup();
-    std::system((std::string("rm -rf ") + home).c_str());
     return 0;
 }

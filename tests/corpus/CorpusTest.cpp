@@ -3,12 +3,13 @@
 // each one opens, then saves and reopens unchanged in its own format, or gives
 // the one open error and changes nothing.
 #include "Fixtures.h"
-#include "Independent.h"
+#include "support/ImageMagickReading.h"
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
+#include "support/SamePixels.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -35,17 +36,6 @@ std::vector<wxString> CorpusFiles()
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-void ExpectSameImage(const wxImage& a, const wxImage& b)
-{
-    ASSERT_EQ(a.GetSize(), b.GetSize());
-    ASSERT_EQ(0, memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3));
-    ASSERT_EQ(a.HasAlpha(), b.HasAlpha());
-    if (a.HasAlpha())
-    {
-        ASSERT_EQ(0, memcmp(a.GetAlpha(), b.GetAlpha(), static_cast<size_t>(a.GetWidth()) * a.GetHeight()));
-    }
 }
 
 /// A PNG of 16 bits a sample, whose samples two decoders may round apart by one.
@@ -216,7 +206,7 @@ TEST_F(CorpusTest, EveryFileOpensAndRoundTripsOrFailsWithOneMessage)
         ASSERT_TRUE(canvas->SaveImageFile(copy, type));
         wxImage again;
         ASSERT_TRUE(ImageFile::Read(again, copy, type));
-        ExpectSameImage(canvas->GetImage(), again);
+        EXPECT_TRUE(SamePixels(canvas->GetImage(), again, PixelMatch::Exact)) << "saved and read again";
         // An XPM's copy keeps the file's own text, colour names and layout,
         // which libXpm reads in the XPM corpus test and ImageMagick may not;
         // ImageMagick's own policy refuses sides beyond 16 000 pixels.

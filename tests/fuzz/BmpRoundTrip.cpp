@@ -4,6 +4,7 @@
 #include "InputFile.h"
 
 #include "canvas/formats/ImageFile.h"
+#include "support/SamePixels.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -13,21 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
 std::string s_in;
 std::string s_out;
-
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
-    return a.GetSize() == b.GetSize() && a.HasAlpha() == b.HasAlpha() &&
-           std::memcmp(a.GetData(), b.GetData(), 3 * count) == 0 &&
-           (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), count) == 0);
-}
 
 bool KeptWhatItCould(const FileRecord& before, const FileRecord& after)
 {
@@ -60,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wxImage again;
         FileRecord kept;
         if (!ImageFile::Write(image, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &record) ||
-            !ImageFile::Read(again, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &kept) || !SamePixels(image, again) ||
+            !ImageFile::Read(again, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &kept) || !SamePixels(image, again, PixelMatch::Exact) ||
             !KeptWhatItCould(record, kept))
             std::abort();
     }

@@ -3,10 +3,10 @@
 // chunks it kept, unchanged and in their order; and what the writer made
 // must come back byte for byte, 16-bit samples, colour key and all.
 #include "canvas/formats/PngFile.h"
+#include "support/SamePixels.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -21,23 +21,6 @@ std::vector<unsigned char> Written(const wxImage& image, const FileRecord& recor
     if (!written)
         std::abort();
     return out;
-}
-
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const int alphaA = a.HasAlpha() ? a.GetAlpha()[i] : 255;
-        const int alphaB = b.HasAlpha() ? b.GetAlpha()[i] : 255;
-        if (alphaA != alphaB)
-            return false;
-        if (alphaA != 0 && std::memcmp(a.GetData() + 3 * i, b.GetData() + 3 * i, 3) != 0)
-            return false;
-    }
-    return true;
 }
 
 bool SameChunks(const FileRecord& a, const FileRecord& b)
@@ -64,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> once = Written(first, record);
     wxImage second;
     FileRecord secondRecord;
-    if (!PngFile::Read(once.data(), once.size(), second, secondRecord) || !SamePixels(first, second))
+    if (!PngFile::Read(once.data(), once.size(), second, secondRecord) || !SamePixels(first, second, PixelMatch::AsSeen))
         std::abort();
     const std::vector<unsigned char> twice = Written(second, secondRecord);
     if (twice != once)
         std::abort();
     wxImage third;
     FileRecord thirdRecord;
-    if (!PngFile::Read(twice.data(), twice.size(), third, thirdRecord) || !SamePixels(second, third) ||
+    if (!PngFile::Read(twice.data(), twice.size(), third, thirdRecord) || !SamePixels(second, third, PixelMatch::AsSeen) ||
         !SameChunks(secondRecord, thirdRecord))
         std::abort();
     return 0;

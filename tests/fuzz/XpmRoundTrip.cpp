@@ -6,21 +6,11 @@
 #include "canvas/formats/XpmReader.h"
 #include "canvas/formats/XpmUpdate.h"
 #include "canvas/formats/XpmWriter.h"
+#include "support/SamePixels.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-
-namespace {
-
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    return a.GetSize() == b.GetSize() &&
-           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -29,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ReadXpm(text, image))
         return 0;
     wxImage again;
-    if (!ReadXpm(WriteXpm(image, "fuzz_xpm"), again) || !SamePixels(again, image))
+    if (!ReadXpm(WriteXpm(image, "fuzz_xpm"), again) || !SamePixels(again, image, PixelMatch::Exact))
         std::abort();
     XpmExtras source;
     source.text = text;
@@ -40,12 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.SetMaskColour(255, 0, 255);
     image.SetRGB(0, 0, data[0], data[size / 2], data[size - 1]);
     if (!UpdateXpm(image, source, "", updated) || !ReadXpm(updated.empty() ? text : updated, again) ||
-        !SamePixels(again, image))
+        !SamePixels(again, image, PixelMatch::Exact))
         std::abort();
     if (!HeaderCheck::SaneSize(image.GetWidth() + 1, image.GetHeight()))
         return 0;
     image.Resize(wxSize(image.GetWidth() + 1, image.GetHeight()), wxPoint(0, 0), -1, -1, -1);
-    if (!UpdateXpm(image, source, "fuzz", updated) || !ReadXpm(updated, again) || !SamePixels(again, image))
+    if (!UpdateXpm(image, source, "fuzz", updated) || !ReadXpm(updated, again) ||
+        !SamePixels(again, image, PixelMatch::Exact))
         std::abort();
     return 0;
 }

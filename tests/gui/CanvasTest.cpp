@@ -48,4 +48,19 @@ TEST_F(CanvasTest, OnlyPaintingAndResizingModifyTheImage)
     canvas->NewBlankImage(5, 6);
     EXPECT_FALSE(canvas->IsModified());
     EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(5, 6));
+
+    // A resize changes the image, keeping its top-left cells, and leaves the
+    // modified flag as it was: the title keeps its marker either way.
+    canvas->ResizeImage(wxSize(0, 4));
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(5, 6)) << "a size refused";
+    canvas->ResizeImage(wxSize(8, 2));
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(8, 2));
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 4, 1), *wxWHITE) << "a cell kept";
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 7, 0), wxColour(255, 0, 255)) << "a new cell, transparent";
+    EXPECT_FALSE(canvas->IsModified());
+    canvas->SetPixel(1, 1, *wxRED);
+    canvas->ResizeImage(wxSize(3, 3));
+    EXPECT_EQ(canvas->GetImage().GetSize(), wxSize(3, 3));
+    EXPECT_EQ(PixelOf(canvas->GetImage(), 1, 1), *wxRED);
+    EXPECT_TRUE(canvas->IsModified());
 }

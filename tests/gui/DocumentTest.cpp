@@ -238,19 +238,8 @@ TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)
 
 TEST_F(DocumentTest, AboutShowsNameVersionAndDescription)
 {
-    class ExpectAbout : public wxExpectModalBase<wxMessageDialog, ExpectAbout>
-    {
-    protected:
-        int OnInvoked(wxMessageDialog* dialog) const override
-        {
-            EXPECT_EQ(dialog->GetMessage(),
-                      "Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n");
-            EXPECT_EQ(dialog->GetCaption(), "About Pixwell");
-            EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxOK | wxYES_NO | wxCANCEL | wxICON_MASK), wxOK | wxICON_INFORMATION);
-            return wxID_OK;
-        }
-    };
     DialogScript script;
-    script.Expect(ExpectAbout());
+    script.Expect(ExpectMessage("Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n",
+                                "About Pixwell", wxOK | wxICON_INFORMATION));
     session->Command(ID_ABOUT);
 }

@@ -1,7 +1,8 @@
 #include "Fixtures.h"
 
+#include "support/FileBytes.h"
+
 #include <wx/dcmemory.h>
-#include <wx/file.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -9,22 +10,6 @@
 
 #include <algorithm>
 #include <unistd.h>
-
-wxImage EveryKindOfPixel()
-{
-    wxImage image(9, 7);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x)
-            image.SetRGB(x, y, x * 28, y * 36, (x * y * 7) & 255);
-    image.SetRGB(0, 0, 0, 0, 0);
-    image.SetRGB(1, 0, 255, 255, 255);
-    image.SetRGB(2, 0, 255, 0, 255);
-    image.SetRGB(3, 0, 255, 0, 254);
-    image.SetRGB(4, 0, 254, 0, 255);
-    image.SetRGB(8, 6, 255, 0, 255);
-    image.SetRGB(5, 3, 0, 0, 1);
-    return image;
-}
 
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type)
 {
@@ -79,15 +64,8 @@ bool IsBlankDocument(const wxImage& image)
 
 wxString ReadBytes(const wxString& path)
 {
-    wxFile file(path);
-    wxString bytes;
-    file.ReadAll(&bytes, wxConvISO8859_1);
-    return bytes;
-}
-
-wxColour PixelOf(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    const Bytes bytes = ReadFile(path);
+    return wxString(reinterpret_cast<const char*>(bytes.data()), wxConvISO8859_1, bytes.size());
 }
 
 wxImage RenderToImage(const wxSize& size, const wxColour& background, const std::function<void(wxDC&)>& draw,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -13,10 +14,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-/// A small picture with every kind of pixel: many colours, black, white, the
-/// transparent (255, 0, 255) and a near-magenta that must stay opaque.
-wxImage EveryKindOfPixel();
-
 /// Writes an image file through wxImage::SaveFile, with the handlers the
 /// program registers, as a file made elsewhere would come.
 void WriteImage(const wxImage& image, const wxString& path, wxBitmapType type);
@@ -26,8 +23,6 @@ bool IsBlankDocument(const wxImage& image);
 
 /// A file's bytes, one character each, for comparing a file before and after.
 wxString ReadBytes(const wxString& path);
-
-wxColour PixelOf(const wxImage& image, int x, int y);
 
 /// What draw puts on a memory bitmap of that size cleared to the background,
 /// read back as an image; at a scale above one the bitmap has scale × scale

@@ -1,5 +1,4 @@
 #include "Fixtures.h"
-#include "Independent.h"
 #include "FrameAccess.h"
 #include "Session.h"
 
@@ -8,6 +7,7 @@
 #include "canvas/formats/ImageFile.h"
 #include "canvas/formats/ImageFormats.h"
 #include "support/BmpBuilder.h"
+#include "support/ImageMagickReading.h"
 #include "support/PeakMemory.h"
 #include "support/SparsePng.h"
 
@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,11 +27,6 @@
 namespace {
 
 const long ERROR_BOX = wxOK | wxICON_ERROR;
-
-bool IsTransparent(const wxColour& c)
-{
-    return c == wxColour(255, 0, 255);
-}
 
 /// The files of a fixture folder; fails the test when it holds fewer than expected.
 wxArrayString FixtureFiles(const char* folder, size_t atLeast)
@@ -49,71 +45,6 @@ protected:
 
 } // namespace
 
-TEST_F(ImageFileTest, EveryFormatRoundTripsEveryPixel)
-{
-    const wxImage original = EveryKindOfPixel();
-    for (const char* name : {"round.xpm", "round.png", "round.bmp"})
-    {
-        SCOPED_TRACE(name);
-        const wxString path = dir.Path(name);
-        canvas->GetImage() = original.Copy();
-        ASSERT_TRUE(canvas->SaveImageFile(path, ImageTypeFromExtension(path)));
-        const bool keepsTransparency = !wxString(name).EndsWith(".bmp");
-
-        const auto independent = ReadWithImageMagick(path);
-        ASSERT_EQ(independent.size(), 63u);
-        for (int y = 0; y < 7; ++y)
-        {
-            for (int x = 0; x < 9; ++x)
-            {
-                const wxColour c = PixelOf(original, x, y);
-                const Rgba seen = independent.at({x, y});
-                if (keepsTransparency && IsTransparent(c))
-                    EXPECT_EQ(seen.a, 0) << x << "," << y;
-                else
-                    EXPECT_EQ(seen, (Rgba{c.Red(), c.Green(), c.Blue(), 255})) << x << "," << y;
-            }
-        }
-
-        DialogScript noMessages;
-        canvas->NewBlankImage(2, 2);
-        ASSERT_TRUE(canvas->LoadImageFile(path, ImageTypeFromExtension(path)));
-        const wxImage& back = canvas->GetImage();
-        ASSERT_EQ(back.GetSize(), original.GetSize());
-        EXPECT_FALSE(back.HasAlpha());
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 9; ++x)
-                ASSERT_EQ(PixelOf(back, x, y), PixelOf(original, x, y)) << x << "," << y;
-    }
-}
-
-TEST_F(ImageFileTest, TransparentXpmPixelsStayTransparent)
-{
-    const wxString path = dir.Path("icon.xpm");
-    wxFile(path, wxFile::write)
-        .Write("/* XPM */\nstatic char *icon[] = {\n\"3 2 4 1\",\n\"  c None\",\n\"a c #FF0000\",\n\"b c #000000\",\n"
-               "\"c c #000001\",\n\"a b\",\n\" bc\"};\n");
-    ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_XPM));
-    const wxImage& image = canvas->GetImage();
-    EXPECT_EQ(PixelOf(image, 1, 0), wxColour(255, 0, 255));
-    EXPECT_EQ(PixelOf(image, 0, 1), wxColour(255, 0, 255));
-    EXPECT_EQ(PixelOf(image, 2, 0), *wxBLACK);
-    EXPECT_EQ(PixelOf(image, 2, 1), wxColour(0, 0, 1));
-
-    canvas->SetPixel(0, 0, *wxBLUE);
-    for (const char* name : {"again.xpm", "again.png"})
-    {
-        const wxString out = dir.Path(name);
-        ASSERT_TRUE(canvas->SaveImageFile(out, ImageTypeFromExtension(out)));
-        const auto seen = ReadWithImageMagick(out);
-        EXPECT_EQ(seen.at({1, 0}).a, 0) << name;
-        EXPECT_EQ(seen.at({0, 1}).a, 0) << name;
-        EXPECT_EQ(seen.at({0, 0}), (Rgba{0, 0, 255, 255})) << name;
-        EXPECT_EQ(seen.at({2, 1}), (Rgba{0, 0, 1, 255})) << name;
-    }
-    EXPECT_TRUE(ReadBytes(dir.Path("again.xpm")).Contains("c None"));
-}
-
 TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
 {
     const wxString path = dir.Path("soft.png");
@@ -125,21 +56,9 @@ TEST_F(ImageFileTest, PartialAlphaIsKeptButPaintedCellsAreSavedAsPainted)
         soft.SetAlpha(x, 0, alphas[x]);
     ASSERT_TRUE(soft.SaveFile(path, wxBITMAP_TYPE_PNG));
 
-    class ExpectAlphaMessage : public wxExpectModalBase<wxMessageDialog, ExpectAlphaMessage>
-    {
-    protected:
-        int OnInvoked(wxMessageDialog* dialog) const override
-        {
-            EXPECT_EQ(dialog->GetMessage(), "Image has alpha support!");
-            EXPECT_EQ(dialog->GetCaption(), "Message");
-            EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxOK);
-            EXPECT_FALSE(dialog->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL));
-            return wxID_OK;
-        }
-    };
     {
         DialogScript script;
-        script.Expect(ExpectAlphaMessage());
+        script.Expect(ExpectMessage("Image has alpha support!", "Message", wxOK | wxICON_INFORMATION));
         ASSERT_TRUE(canvas->LoadImageFile(path, wxBITMAP_TYPE_PNG));
     }
     canvas->SetPixel(0, 0, *wxRED);
@@ -538,20 +457,38 @@ TEST_F(ImageFileTest, RunLengthEncodedBmpsOpenWithSkippedPixelsBlack)
     }
 }
 
-TEST_F(ImageFileTest, FilesFoundByFuzzingOpenOrGiveTheLoadError)
+// Each file fuzzing found keeps what it does today: it opens, at its size and
+// with no message, or it gives the one load error. A change either way is news.
+TEST_F(ImageFileTest, FilesFoundByFuzzingKeepTheirOutcome)
 {
-    for (const wxString& path : FixtureFiles("fuzzed", 2))
+    const struct
     {
-        SCOPED_TRACE(path.utf8_string());
-        std::vector<wxString> seen;
+        const char* file;
+        bool opens;
+        wxSize size;
+    } cases[] = {
+        {"offset-inside-palette-rle4.bmp", false, {}},
+        {"short-core-header.bmp", false, {}},
+    };
+    wxArrayString files = FixtureFiles("fuzzed", std::size(cases));
+    files.Sort();
+    ASSERT_EQ(files.size(), std::size(cases)) << "every file has its outcome here";
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(wxFileName(files[i]).GetFullName(), c.file);
+        frame->ShowBlankImage(MainFrame::BLANK_IMAGE_SIZE);
         {
             DialogScript script;
-            script.Expect(RecordMessage(&seen).Optional());
-            frame->OpenDocument(path);
+            if (!c.opens)
+                script.Expect(ExpectMessage("Error loading xpm image.", "Pixwell", ERROR_BOX));
+            frame->OpenDocument(files[i]);
         }
-        if (frame->GetFileName().empty())
-            EXPECT_EQ(seen, std::vector<wxString>{"Error loading xpm image."});
+        EXPECT_EQ(frame->GetFileName(), c.opens ? files[i] : wxString());
+        if (c.opens)
+            EXPECT_EQ(canvas->GetImage().GetSize(), c.size);
         else
-            EXPECT_TRUE(seen.empty());
+            EXPECT_TRUE(IsBlankDocument(canvas->GetImage()));
     }
 }

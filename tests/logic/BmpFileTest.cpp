@@ -2,18 +2,17 @@
 #include "canvas/formats/ImageFormats.h"
 #include "canvas/formats/BmpHeader.h"
 #include "support/BmpBuilder.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/ffile.h>
 #include <wx/init.h>
 
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using Rgb = std::array<std::uint8_t, 3>;
 
 /// A palette BMP of the given rows of indices.
@@ -56,14 +55,6 @@ Bytes V5WithAMissingProfile(bool calibrated)
     return WithProfileFields(bmp, calibrated, 2000, 100).Bytes();
 }
 
-Bytes ReadFile(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    Bytes bytes(file.Length());
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
-}
-
 std::uint32_t Get(const Bytes& bytes, std::size_t at)
 {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -93,7 +84,7 @@ protected:
     wxString Written(const Bytes& bmp, const char* name)
     {
         const wxString path = dir.Path(name);
-        wxFFile(path, "wb").Write(bmp.data(), bmp.size());
+        WriteFile(path, bmp);
         return path;
     }
 

@@ -1,14 +1,10 @@
 #include "canvas/EditedImage.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 const wxColour TRANSPARENT_COLOUR(255, 0, 255);
 
@@ -29,7 +25,7 @@ TEST(EditedImageTest, ResizeKeepsTopLeftAndFillsNewCellsWithTransparent)
         for (int x = 0; x < 30; ++x)
         {
             const wxColour expected = x < 24 ? wxColour(x * 10, y * 10, 7) : TRANSPARENT_COLOUR;
-            ASSERT_EQ(PixelAt(image, x, y), expected) << x << "," << y;
+            ASSERT_EQ(PixelOf(image, x, y), expected) << x << "," << y;
         }
     }
     EXPECT_FALSE(edited.IsModified());
@@ -48,7 +44,7 @@ TEST(EditedImageTest, ResizeOfAnEmptyImageMakesATransparentOne)
     EXPECT_FALSE(edited.HasImage());
     ASSERT_TRUE(edited.Resize(wxSize(4, 3)));
     ASSERT_EQ(edited.GetImage().GetSize(), wxSize(4, 3));
-    EXPECT_EQ(PixelAt(edited.GetImage(), 3, 2), TRANSPARENT_COLOUR);
+    EXPECT_EQ(PixelOf(edited.GetImage(), 3, 2), TRANSPARENT_COLOUR);
 }
 
 TEST(EditedImageTest, PaintResizeNewLoadAndSaveSetOrClearTheModifiedFlag)
@@ -72,10 +68,10 @@ TEST(EditedImageTest, PaintResizeNewLoadAndSaveSetOrClearTheModifiedFlag)
     edited.PaintCell(1, 1, *wxRED);
     EXPECT_FALSE(edited.Load("/nonexistent-dir/x.png", wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(edited.IsModified());
-    EXPECT_EQ(PixelAt(edited.GetImage(), 1, 1), *wxRED) << "a failed load leaves the image as it was";
+    EXPECT_EQ(PixelOf(edited.GetImage(), 1, 1), *wxRED) << "a failed load leaves the image as it was";
     ASSERT_TRUE(edited.Load(file, wxBITMAP_TYPE_PNG));
     EXPECT_FALSE(edited.IsModified());
-    EXPECT_EQ(PixelAt(edited.GetImage(), 1, 1), *wxWHITE);
+    EXPECT_EQ(PixelOf(edited.GetImage(), 1, 1), *wxWHITE);
 
     edited.PaintCell(1, 1, *wxRED);
     edited.NewBlank(5, 6);
@@ -94,7 +90,7 @@ TEST(EditedImageTest, CellsOutsideTheImageAreNotPainted)
         EXPECT_FALSE(edited.PaintCell(outside.x, outside.y, *wxRED)) << outside.x << "," << outside.y;
     EXPECT_FALSE(edited.IsModified());
     EXPECT_TRUE(edited.PaintCell(2, 1, *wxRED));
-    EXPECT_EQ(PixelAt(edited.GetImage(), 2, 1), *wxRED);
+    EXPECT_EQ(PixelOf(edited.GetImage(), 2, 1), *wxRED);
 }
 
 // A kept alpha channel must never hide what the user painted.
@@ -120,7 +116,7 @@ TEST(EditedImageTest, PaintedCellsOfAnImageWithAlphaAreOpaqueOrTransparent)
     for (int x = 0; x < 3; ++x)
     {
         ASSERT_TRUE(edited.PaintCell(x, 0, rows[x].colour));
-        EXPECT_EQ(PixelAt(image, x, 0), rows[x].colour) << x;
+        EXPECT_EQ(PixelOf(image, x, 0), rows[x].colour) << x;
         EXPECT_EQ(image.GetAlpha(x, 0), rows[x].alpha) << x;
     }
     EXPECT_FALSE(edited.HasPartialAlpha());

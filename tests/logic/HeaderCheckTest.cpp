@@ -2,31 +2,20 @@
 #include "canvas/formats/HeaderCheck.h"
 #include "canvas/formats/PngFile.h"
 
+#include "support/FileBytes.h"
+#include "support/PngChunks.h"
 #include "support/SparsePng.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filename.h>
-
-#include <zlib.h>
 
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadFile(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    Bytes bytes(file.Length());
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
-}
 
 /// Whether the check for the file's format, by its extension, lets it through.
 bool Passes(const wxString& path)
@@ -41,28 +30,15 @@ bool Passes(const wxString& path)
     return HeaderCheck::PngIsSafe(file);
 }
 
-void PutChunk(Bytes& png, const char* name, const Bytes& data, std::uint32_t declared)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<unsigned char>(declared >> shift));
-    Bytes typed(name, name + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    png.insert(png.end(), typed.begin(), typed.end());
-    const std::uint32_t crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<unsigned char>(crc >> shift));
-}
-
 /// A PNG of the given size whose last chunk declares `last` bytes, cut `cut` bytes short.
 Bytes Png(std::uint32_t side, std::uint32_t last, std::size_t cut)
 {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    for (const std::uint32_t value : {side, side})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header.push_back(static_cast<unsigned char>(value >> shift));
+    PutBigEndian(header, side);
+    PutBigEndian(header, side);
     header.insert(header.end(), {8, 2, 0, 0, 0});
-    PutChunk(png, "IHDR", header, 13);
+    PutChunk(png, "IHDR", header);
     PutChunk(png, "tEXt", Bytes(std::min<std::uint32_t>(last, 4), 'a'), last);
     png.resize(png.size() - cut);
     return png;
@@ -110,7 +86,7 @@ TEST(HeaderCheckTest, EveryChunkWithALengthIsMeasured)
         SCOPED_TRACE(testing::Message() << c.side << " " << c.last << " " << c.cut);
         const Bytes png = Png(c.side, c.last, c.cut);
         const wxString path = dir.Path("case.png");
-        wxFFile(path, "wb").Write(png.data(), png.size());
+        WriteFile(path, png);
         EXPECT_EQ(Passes(path), c.passes);
     }
 }
@@ -155,9 +131,9 @@ TEST(HeaderCheckTest, EmptyChunksCountAgainstTheCap)
         SCOPED_TRACE(count);
         Bytes png = Png(16, 0, 0);
         for (std::size_t i = 1; i < count; ++i)
-            PutChunk(png, "tEXt", {}, 0);
+            PutChunk(png, "tEXt", {});
         const wxString path = dir.Path("empty-chunks.png");
-        wxFFile(path, "wb").Write(png.data(), png.size());
+        WriteFile(path, png);
         EXPECT_EQ(Passes(path), count == fit);
     }
 }

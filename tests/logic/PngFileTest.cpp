@@ -1,9 +1,9 @@
 #include "canvas/EditedImage.h"
 #include "canvas/formats/PngFile.h"
+#include "support/PngChunks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <wx/file.h>
 
 #include <png.h>
 #include <zlib.h>
@@ -15,28 +15,11 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
 struct Chunk
 {
     std::string name;
     Bytes data;
 };
-
-void PutBigEndian(Bytes& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-void PutChunk(Bytes& out, const Chunk& chunk)
-{
-    PutBigEndian(out, static_cast<std::uint32_t>(chunk.data.size()));
-    Bytes typed(chunk.name.begin(), chunk.name.end());
-    typed.insert(typed.end(), chunk.data.begin(), chunk.data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-}
 
 /// A PNG of one row per entry of rows (each the row's packed samples, filter
 /// byte left out), with the chunks before and after the pixels given.
@@ -48,9 +31,9 @@ Bytes MakePng(int colourType, int depth, int width, const std::vector<Bytes>& ro
     PutBigEndian(header, width);
     PutBigEndian(header, static_cast<std::uint32_t>(rows.size()));
     header.insert(header.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colourType), 0, 0, 0});
-    PutChunk(png, {"IHDR", header});
+    PutChunk(png, "IHDR", header);
     for (const Chunk& chunk : before)
-        PutChunk(png, chunk);
+        PutChunk(png, chunk.name, chunk.data);
     Bytes raw;
     for (const Bytes& row : rows)
     {
@@ -61,10 +44,10 @@ Bytes MakePng(int colourType, int depth, int width, const std::vector<Bytes>& ro
     Bytes packed(size);
     compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
     packed.resize(size);
-    PutChunk(png, {"IDAT", packed});
+    PutChunk(png, "IDAT", packed);
     for (const Chunk& chunk : after)
-        PutChunk(png, chunk);
-    PutChunk(png, {"IEND", {}});
+        PutChunk(png, chunk.name, chunk.data);
+    PutChunk(png, "IEND", {});
     return png;
 }
 
@@ -184,23 +167,13 @@ std::vector<Bytes> StoredRows(const Bytes& png)
     return rows;
 }
 
-Bytes FileBytes(const wxString& path)
-{
-    wxFile file(path);
-    Bytes bytes(static_cast<std::size_t>(std::max<wxFileOffset>(file.Length(), 0)));
-    EXPECT_EQ(file.Read(bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    return bytes;
-}
-
 /// A file's image as the editor holds it, saved and read back as bytes.
 class EditedPng
 {
 public:
     explicit EditedPng(const Bytes& png)
     {
-        wxFile file(m_dir.Path("in.png"), wxFile::write);
-        EXPECT_TRUE(file.Write(png.data(), png.size()));
-        file.Close();
+        WriteFile(m_dir.Path("in.png"), png);
         EXPECT_TRUE(m_edited.Load(m_dir.Path("in.png"), wxBITMAP_TYPE_PNG));
     }
 
@@ -209,7 +182,7 @@ public:
     Bytes Saved()
     {
         EXPECT_TRUE(m_edited.Save(m_dir.Path("out.png"), wxBITMAP_TYPE_PNG));
-        return FileBytes(m_dir.Path("out.png"));
+        return ReadFile(m_dir.Path("out.png"));
     }
 
 private:

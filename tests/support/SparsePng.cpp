@@ -1,4 +1,5 @@
 #include "support/SparsePng.h"
+#include "support/PngChunks.h"
 
 #include <wx/file.h>
 
@@ -7,23 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-void PutBigEndian(Bytes& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-void PutChunk(Bytes& out, const std::string& name, const Bytes& data)
-{
-    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    Bytes typed(name.begin(), name.end());
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-}
 
 /// The checksum of the name followed by length zeros.
 std::uint32_t ZerosChecksum(const std::string& name, std::uint32_t length)

@@ -1,4 +1,4 @@
-#include "Independent.h"
+#include "support/ImageMagickReading.h"
 
 #include "support/ShellQuoted.h"
 

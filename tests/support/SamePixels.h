@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/image.h>
+
+/// How closely two images must agree.
+enum class PixelMatch
+{
+    /// The same size and colours, and an alpha channel in both or in neither, the same in both.
+    Exact,
+    /// The same size and alpha, a missing channel counting as opaque; the colour
+    /// of a fully transparent pixel is free, as nobody sees it.
+    AsSeen,
+};
+
+/// Whether the two images hold the same pixels. Needs nothing of the toolkit
+/// but its images, so that the fuzz targets share it.
+bool SamePixels(const wxImage& a, const wxImage& b, PixelMatch match);
