@@ -467,8 +467,10 @@ TEST_F(ImageFileTest, FilesFoundByFuzzingKeepTheirOutcome)
         bool opens;
         wxSize size;
     } cases[] = {
+        {"long-number-in-values.xpm", false, {}},
         {"offset-inside-palette-rle4.bmp", false, {}},
         {"short-core-header.bmp", false, {}},
+        {"signed-count-in-values.xpm", true, {1, 1}},
     };
     wxArrayString files = FixtureFiles("fuzzed", std::size(cases));
     files.Sort();
