@@ -1,8 +1,8 @@
 // Opens an image file the way the program does and, given a second name,
 // saves it the way the program does; for timing against other tools:
 //   pixwell-convert IN [OUT]
-#include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/SettingsStore.h"
 #include "app/SettingsRepair.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/cmndata.h>
 #include <wx/fileconf.h>

@@ -1,6 +1,6 @@
 #include "app/RecentList.h"
 
-#include "canvas/ConfigNumber.h"
+#include "services/ConfigNumber.h"
 
 #include <wx/confbase.h>
 #include <wx/menu.h>

@@ -1,6 +1,6 @@
 #include "app/SettingsRepair.h"
 
-#include "canvas/formats/AtomicFile.h"
+#include "services/AtomicFile.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>

@@ -1,6 +1,6 @@
 #include "app/SettingsStore.h"
 
-#include "canvas/formats/AtomicFile.h"
+#include "services/AtomicFile.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>

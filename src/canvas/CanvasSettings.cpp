@@ -1,6 +1,6 @@
 #include "canvas/CanvasSettings.h"
 
-#include "canvas/ConfigNumber.h"
+#include "services/ConfigNumber.h"
 
 #include <wx/confbase.h>
 

@@ -2,9 +2,9 @@
 
 #include "canvas/DocumentListener.h"
 #include "canvas/Painter.h"
-#include "canvas/UserPrompts.h"
+#include "services/UserPrompts.h"
 #include "canvas/ViewGeometry.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/utils.h>
 

@@ -2,7 +2,7 @@
 
 #include "canvas/BackBuffer.h"
 #include "canvas/CanvasSettings.h"
-#include "canvas/EditedImage.h"
+#include "image/EditedImage.h"
 #include "canvas/ViewRenderer.h"
 
 #include <wx/colour.h>

@@ -1,8 +1,8 @@
 // Open: MainFrame methods that load an image from a path or from the file dialog.
 #include "app/MainFrame.h"
-#include "canvas/UserPrompts.h"
+#include "services/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/filedlg.h>
 

@@ -1,8 +1,8 @@
 // Save and Save As: MainFrame methods that write the image in the format its file name selects.
 #include "app/MainFrame.h"
-#include "canvas/UserPrompts.h"
+#include "services/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

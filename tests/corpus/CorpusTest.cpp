@@ -7,8 +7,8 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
-#include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 #include "support/SamePixels.h"
 
 #include <wx/dir.h>

@@ -1,8 +1,8 @@
 // Reads each image file named on the command line the way the program does
 // and prints whether it opened; run under valgrind to prove the readers stay
 // within their buffers on damaged files.
-#include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/image.h>
 #include <wx/init.h>

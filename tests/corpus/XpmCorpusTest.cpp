@@ -5,8 +5,8 @@
 #include "Fixtures.h"
 #include "Session.h"
 
-#include "canvas/EditedImage.h"
-#include "canvas/formats/ImageFile.h"
+#include "image/EditedImage.h"
+#include "formats/ImageFile.h"
 #include "support/FileText.h"
 #include "support/LibXpm.h"
 #include "support/LineDiff.h"

@@ -3,7 +3,7 @@
 // entries), the colour space, the profile and the resolution.
 #include "InputFile.h"
 
-#include "canvas/formats/ImageFile.h"
+#include "formats/ImageFile.h"
 #include "support/SamePixels.h"
 
 #include <wx/image.h>

@@ -3,8 +3,8 @@
 // extension selects.
 #include "InputFile.h"
 
-#include "canvas/formats/XpmFileHandler.h"
-#include "canvas/formats/ImageFile.h"
+#include "formats/XpmFileHandler.h"
+#include "formats/ImageFile.h"
 
 #include <wx/image.h>
 #include <wx/init.h>

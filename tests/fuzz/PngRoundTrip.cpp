@@ -2,7 +2,7 @@
 // the same pixels (a fully transparent pixel may change colour) and with the
 // chunks it kept, unchanged and in their order; and what the writer made
 // must come back byte for byte, 16-bit samples, colour key and all.
-#include "canvas/formats/PngFile.h"
+#include "formats/PngFile.h"
 #include "support/SamePixels.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 // writer makes of it, unchanged byte for byte from a save that keeps its
 // text, and edited (a cell painted, then a transparent column added) with
 // the edited pixels from such a save.
-#include "canvas/formats/HeaderCheck.h"
-#include "canvas/formats/XpmReader.h"
-#include "canvas/formats/XpmUpdate.h"
-#include "canvas/formats/XpmWriter.h"
+#include "formats/HeaderCheck.h"
+#include "formats/XpmReader.h"
+#include "formats/XpmUpdate.h"
+#include "formats/XpmWriter.h"
 #include "support/SamePixels.h"
 
 #include <cstdint>

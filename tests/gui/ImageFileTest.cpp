@@ -3,9 +3,9 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
-#include "canvas/formats/AtomicFile.h"
-#include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "services/AtomicFile.h"
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 #include "support/BmpBuilder.h"
 #include "support/ImageMagickReading.h"
 #include "support/PeakMemory.h"

@@ -1,7 +1,7 @@
 // The GUI tests run inside the application's real event loop, under Xvfb,
 // with HOME in a fresh folder so the user's settings are never touched.
 #include "app/EditorApp.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <gtest/gtest.h>
 

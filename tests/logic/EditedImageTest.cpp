@@ -1,4 +1,4 @@
-#include "canvas/EditedImage.h"
+#include "image/EditedImage.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
 

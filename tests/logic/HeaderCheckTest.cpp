@@ -1,6 +1,6 @@
-#include "canvas/formats/BmpHeader.h"
-#include "canvas/formats/HeaderCheck.h"
-#include "canvas/formats/PngFile.h"
+#include "formats/BmpHeader.h"
+#include "formats/HeaderCheck.h"
+#include "formats/PngFile.h"
 
 #include "support/FileBytes.h"
 #include "support/PngChunks.h"

@@ -1,4 +1,4 @@
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "canvas/EditedImage.h"
-#include "canvas/formats/PngFile.h"
+#include "image/EditedImage.h"
+#include "formats/PngFile.h"
 #include "support/PngChunks.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Images saved and opened again as the editor does it, each file also read by
 // ImageMagick: what we write is what others see.
-#include "canvas/EditedImage.h"
-#include "canvas/formats/ImageFormats.h"
+#include "image/EditedImage.h"
+#include "formats/ImageFormats.h"
 #include "support/FileBytes.h"
 #include "support/ImageMagickReading.h"
 #include "support/TempDir.h"

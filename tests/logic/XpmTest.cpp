@@ -1,7 +1,7 @@
-#include "canvas/formats/XpmColourTable.h"
-#include "canvas/formats/XpmFileHandler.h"
-#include "canvas/formats/XpmReader.h"
-#include "canvas/formats/XpmWriter.h"
+#include "formats/XpmColourTable.h"
+#include "formats/XpmFileHandler.h"
+#include "formats/XpmReader.h"
+#include "formats/XpmWriter.h"
 #include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>

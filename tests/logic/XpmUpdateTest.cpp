@@ -1,8 +1,8 @@
 // Saving an XPM that was opened: only the lines the user changed change, and
 // libXpm, the format's reference reader, reads what Pixwell shows.
-#include "canvas/EditedImage.h"
-#include "canvas/formats/XpmReader.h"
-#include "canvas/formats/XpmUpdate.h"
+#include "image/EditedImage.h"
+#include "formats/XpmReader.h"
+#include "formats/XpmUpdate.h"
 #include "support/FileText.h"
 #include "support/LibXpm.h"
 #include "support/LineDiff.h"

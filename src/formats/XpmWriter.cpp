@@ -1,4 +1,4 @@
-#include "canvas/formats/XpmWriter.h"
+#include "formats/XpmWriter.h"
 
 #include <wx/filename.h>
 

@@ -1,6 +1,6 @@
-#include "canvas/formats/XpmLayout.h"
+#include "formats/XpmLayout.h"
 
-#include "canvas/formats/HeaderCheck.h"
+#include "formats/HeaderCheck.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "canvas/formats/AtomicFile.h"
+#include "services/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>

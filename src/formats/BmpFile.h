@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/formats/FileRecord.h"
+#include "formats/FileRecord.h"
 
 #include <wx/image.h>
 #include <wx/stream.h>

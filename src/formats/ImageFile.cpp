@@ -1,14 +1,14 @@
-#include "canvas/formats/ImageFile.h"
+#include "formats/ImageFile.h"
 
-#include "canvas/formats/AtomicFile.h"
-#include "canvas/formats/BmpFile.h"
-#include "canvas/formats/BmpHeader.h"
-#include "canvas/formats/HeaderCheck.h"
-#include "canvas/formats/ImageFormats.h"
-#include "canvas/formats/PngFile.h"
-#include "canvas/formats/XpmReader.h"
-#include "canvas/formats/XpmUpdate.h"
-#include "canvas/formats/XpmWriter.h"
+#include "services/AtomicFile.h"
+#include "formats/BmpFile.h"
+#include "formats/BmpHeader.h"
+#include "formats/HeaderCheck.h"
+#include "formats/ImageFormats.h"
+#include "formats/PngFile.h"
+#include "formats/XpmReader.h"
+#include "formats/XpmUpdate.h"
+#include "formats/XpmWriter.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>

@@ -1,8 +1,8 @@
-#include "canvas/formats/HeaderCheck.h"
+#include "formats/HeaderCheck.h"
 
-#include "canvas/formats/BmpHeader.h"
-#include "canvas/formats/BmpLayout.h"
-#include "canvas/formats/PngFile.h"
+#include "formats/BmpHeader.h"
+#include "formats/BmpLayout.h"
+#include "formats/PngFile.h"
 
 #include <wx/file.h>
 

@@ -1,8 +1,8 @@
-#include "canvas/formats/XpmFileHandler.h"
+#include "formats/XpmFileHandler.h"
 
-#include "canvas/formats/ImageFormats.h"
-#include "canvas/formats/XpmReader.h"
-#include "canvas/formats/XpmWriter.h"
+#include "formats/ImageFormats.h"
+#include "formats/XpmReader.h"
+#include "formats/XpmWriter.h"
 
 #include <wx/stream.h>
 

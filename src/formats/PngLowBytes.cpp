@@ -1,4 +1,4 @@
-#include "canvas/formats/PngLowBytes.h"
+#include "formats/PngLowBytes.h"
 
 #include <algorithm>
 #include <cstring>

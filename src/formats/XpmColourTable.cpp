@@ -1,6 +1,6 @@
-#include "canvas/formats/XpmColourTable.h"
+#include "formats/XpmColourTable.h"
 
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@ struct NamedColour
 };
 
 const NamedColour X11_COLOURS[] = {
-#include "canvas/formats/X11Colours.inc"
+#include "formats/X11Colours.inc"
 };
 
 /// The keys of a colour line in the order their colours are taken.

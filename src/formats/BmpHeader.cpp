@@ -1,6 +1,6 @@
-#include "canvas/formats/BmpHeader.h"
+#include "formats/BmpHeader.h"
 
-#include "canvas/formats/BmpLayout.h"
+#include "formats/BmpLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFormats.h"
 
-#include "canvas/formats/XpmFileHandler.h"
+#include "formats/XpmFileHandler.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/formats/PngLowBytes.h"
+#include "formats/PngLowBytes.h"
 
 #include <array>
 #include <cstdint>

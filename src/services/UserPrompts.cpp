@@ -1,4 +1,4 @@
-#include "canvas/UserPrompts.h"
+#include "services/UserPrompts.h"
 
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>

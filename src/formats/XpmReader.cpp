@@ -1,8 +1,8 @@
-#include "canvas/formats/XpmReader.h"
+#include "formats/XpmReader.h"
 
-#include "canvas/formats/ImageFormats.h"
-#include "canvas/formats/XpmColourTable.h"
-#include "canvas/formats/XpmRowLookup.h"
+#include "formats/ImageFormats.h"
+#include "formats/XpmColourTable.h"
+#include "formats/XpmRowLookup.h"
 
 #include <cstring>
 

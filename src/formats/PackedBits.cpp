@@ -1,4 +1,4 @@
-#include "canvas/formats/PackedBits.h"
+#include "formats/PackedBits.h"
 
 namespace PackedBits
 {

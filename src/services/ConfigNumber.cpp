@@ -1,4 +1,4 @@
-#include "canvas/ConfigNumber.h"
+#include "services/ConfigNumber.h"
 
 #include <wx/confbase.h>
 

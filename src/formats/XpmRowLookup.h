@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/formats/XpmColourTable.h"
+#include "formats/XpmColourTable.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "canvas/formats/XpmRowLookup.h"
+#include "formats/XpmRowLookup.h"
 
 #include <cstring>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "canvas/formats/XpmUpdate.h"
+#include "formats/XpmUpdate.h"
 
-#include "canvas/formats/XpmColourTable.h"
-#include "canvas/formats/XpmRowLookup.h"
-#include "canvas/formats/XpmWriter.h"
+#include "formats/XpmColourTable.h"
+#include "formats/XpmRowLookup.h"
+#include "formats/XpmWriter.h"
 
 #include <algorithm>
 #include <cstdint>

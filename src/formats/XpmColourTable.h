@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/formats/XpmLayout.h"
+#include "formats/XpmLayout.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "canvas/formats/PngFile.h"
+#include "formats/PngFile.h"
 
-#include "canvas/formats/ImageFormats.h"
-#include "canvas/formats/PackedBits.h"
+#include "formats/ImageFormats.h"
+#include "formats/PackedBits.h"
 
 #include <png.h>
 #include <zlib.h>

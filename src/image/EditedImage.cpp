@@ -1,7 +1,7 @@
-#include "canvas/EditedImage.h"
+#include "image/EditedImage.h"
 
-#include "canvas/formats/ImageFile.h"
-#include "canvas/formats/ImageFormats.h"
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 
 #include <cstdint>
 #include <cstring>

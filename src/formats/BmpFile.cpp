@@ -1,8 +1,8 @@
-#include "canvas/formats/BmpFile.h"
+#include "formats/BmpFile.h"
 
-#include "canvas/formats/BmpHeader.h"
-#include "canvas/formats/BmpLayout.h"
-#include "canvas/formats/PackedBits.h"
+#include "formats/BmpHeader.h"
+#include "formats/BmpLayout.h"
+#include "formats/PackedBits.h"
 
 #include <wx/mstream.h>
 
