@@ -2,12 +2,13 @@
 
 #include "formats/BmpHeader.h"
 #include "formats/BmpLayout.h"
+#include "formats/GrowingPalette.h"
+#include "formats/ImagePixels.h"
 #include "formats/PackedBits.h"
 
 #include <wx/mstream.h>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -26,28 +27,23 @@ struct Layout
 /// false when more than 256 entries would be needed.
 bool MapColours(const wxImage& image, const FileRecord& record, Layout& layout)
 {
-    std::map<Rgb, std::size_t> index;
+    std::vector<Rgb> recorded;
     for (const auto& entry : record.palette)
-    {
-        layout.table.push_back({entry[0], entry[1], entry[2]});
-        index.emplace(layout.table.back(), layout.table.size() - 1);
-    }
-    const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
-    layout.indices.resize(count);
+        recorded.push_back({entry[0], entry[1], entry[2]});
+    GrowingPalette<Rgb> palette(std::move(recorded));
+    layout.indices.resize(ImagePixels::Count(image));
     const unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0; i < count; ++i, rgb += 3)
+    for (std::size_t i = 0; i < layout.indices.size(); ++i, rgb += 3)
     {
         const Rgb colour = {rgb[0], rgb[1], rgb[2]};
-        auto found = index.find(colour);
-        if (found == index.end())
-        {
-            if (layout.table.size() == 256)
-                return false;
-            layout.table.push_back(colour);
-            found = index.emplace(colour, layout.table.size() - 1).first;
-        }
-        layout.indices[i] = static_cast<std::uint8_t>(found->second);
+        std::size_t entry = palette.Find(colour);
+        if (entry == palette.NONE)
+            entry = palette.Append(colour);
+        if (entry == palette.NONE)
+            return false;
+        layout.indices[i] = static_cast<std::uint8_t>(entry);
     }
+    layout.table = palette.Entries();
     return true;
 }
 
@@ -61,9 +57,7 @@ Layout LayoutFor(const wxImage& image, const FileRecord* record)
     }
     if (!record || record->bmpBitCount == 0 || record->palette.empty() || !MapColours(image, *record, layout))
         return Layout();
-    layout.depth = record->bmpBitCount;
-    while (layout.depth < 8 && layout.table.size() > (1u << layout.depth))
-        layout.depth = layout.depth == 1 ? 4 : 8;
+    layout.depth = ImagePixels::PaletteDepth(layout.table.size(), record->bmpBitCount, {1, 4, 8});
     return layout;
 }
 
@@ -131,6 +125,7 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     const int width = image.GetWidth();
     const std::size_t first = static_cast<std::size_t>(y) * width;
     const unsigned char* rgb = image.GetData() + 3 * first;
+    const unsigned char* alpha = layout.depth == 32 ? image.GetAlpha() + first : nullptr;
     for (int x = 0; x < width; ++x, rgb += 3)
     {
         if (layout.depth <= 8)
@@ -142,8 +137,8 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
         out[0] = rgb[2];
         out[1] = rgb[1];
         out[2] = rgb[0];
-        if (layout.depth == 32)
-            out[3] = image.GetAlpha()[first + x];
+        if (alpha)
+            out[3] = alpha[x];
     }
 }
 
@@ -381,21 +376,21 @@ bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& i
     return true;
 }
 
-bool Write(const wxImage& image, const FileRecord* record, wxOutputStream& out)
+bool Write(const wxImage& image, const FileRecord* record, const ImageFormats::ByteSink& write)
 {
     const Layout layout = LayoutFor(image, record);
     const std::vector<unsigned char> headers = Headers(image, record, layout);
-    if (!out.WriteAll(headers.data(), headers.size()))
+    if (!write(headers.data(), headers.size()))
         return false;
     // Bottom row first, one row at a time rather than a second copy of the image.
     std::vector<unsigned char> row(RowBytes(image.GetWidth(), layout.depth));
     for (int y = image.GetHeight() - 1; y >= 0; --y)
     {
         StoreRow(image, layout, y, row);
-        if (!out.WriteAll(row.data(), row.size()))
+        if (!write(row.data(), row.size()))
             return false;
     }
-    return !record || record->bmpProfile.empty() || out.WriteAll(record->bmpProfile.data(), record->bmpProfile.size());
+    return !record || record->bmpProfile.empty() || write(record->bmpProfile.data(), record->bmpProfile.size());
 }
 
 } // namespace BmpFile

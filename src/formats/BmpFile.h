@@ -1,9 +1,9 @@
 #pragma once
 
 #include "formats/FileRecord.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/image.h>
-#include <wx/stream.h>
 
 #include <vector>
 
@@ -27,6 +27,6 @@ bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& i
 /// field; with a recorded colour table that still holds every colour (new ones
 /// appended) at the recorded depth or the least above it that holds them;
 /// otherwise 24 bits a pixel. A recorded colour space and profile go with it.
-bool Write(const wxImage& image, const FileRecord* record, wxOutputStream& out);
+bool Write(const wxImage& image, const FileRecord* record, const ImageFormats::ByteSink& write);
 
 } // namespace BmpFile

@@ -5,6 +5,7 @@
 #include "formats/BmpHeader.h"
 #include "formats/HeaderCheck.h"
 #include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
 #include "formats/PngFile.h"
 #include "formats/XpmReader.h"
 #include "formats/XpmUpdate.h"
@@ -18,6 +19,7 @@
 
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,18 +28,6 @@ namespace {
 using ImageFormats::TRANSPARENT_BLUE;
 using ImageFormats::TRANSPARENT_GREEN;
 using ImageFormats::TRANSPARENT_RED;
-
-size_t PixelCount(const wxImage& image)
-{
-    return static_cast<size_t>(image.GetWidth()) * image.GetHeight();
-}
-
-void MakeTransparent(unsigned char* pixel)
-{
-    pixel[0] = TRANSPARENT_RED;
-    pixel[1] = TRANSPARENT_GREEN;
-    pixel[2] = TRANSPARENT_BLUE;
-}
 
 // A reader that marks transparent pixels with some colour the image does not
 // use (the toolkit's PNG reader does) has them repainted in ours.
@@ -53,17 +43,19 @@ void RecolourMask(wxImage& image)
     if (r == TRANSPARENT_RED && g == TRANSPARENT_GREEN && b == TRANSPARENT_BLUE)
         return;
     unsigned char* pixel = image.GetData();
-    for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
+    const size_t count = ImagePixels::Count(image);
+    for (size_t i = 0; i < count; ++i, pixel += 3)
     {
         if (pixel[0] == r && pixel[1] == g && pixel[2] == b)
-            MakeTransparent(pixel);
+            ImagePixels::MakeTransparent(pixel);
     }
 }
 
 bool AlphaIsBinary(const wxImage& image)
 {
     const unsigned char* alpha = image.GetAlpha();
-    for (size_t i = 0; i < PixelCount(image); ++i)
+    const size_t count = ImagePixels::Count(image);
+    for (size_t i = 0; i < count; ++i)
     {
         if (alpha[i] != wxIMAGE_ALPHA_TRANSPARENT && alpha[i] != wxIMAGE_ALPHA_OPAQUE)
             return false;
@@ -81,23 +73,16 @@ void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
         return;
     const unsigned char* alpha = image.GetAlpha();
     unsigned char* pixel = image.GetData();
-    for (size_t i = 0; i < PixelCount(image); ++i, pixel += 3)
+    const size_t count = ImagePixels::Count(image);
+    for (size_t i = 0; i < count; ++i, pixel += 3)
     {
         const bool transparent = alpha[i] == wxIMAGE_ALPHA_TRANSPARENT;
-        if (transparent != ImageFormats::IsTransparentColour(pixel))
+        if (transparent != ImagePixels::IsTransparentColour(pixel))
             lows.Repaint(i);
         if (transparent)
-            MakeTransparent(pixel);
+            ImagePixels::MakeTransparent(pixel);
     }
     image.ClearAlpha();
-}
-
-bool Encode(wxImage& image, wxBitmapType type, const FileRecord* record, wxOutputStream& out)
-{
-    if (type == wxBITMAP_TYPE_XPM)
-        return WriteXpm(image, XpmArrayName(image.GetOption(wxIMAGE_OPTION_FILENAME)),
-                        [&out](const char* data, size_t size) { return out.WriteAll(data, size); });
-    return type == wxBITMAP_TYPE_BMP ? BmpFile::Write(image, record, out) : image.SaveFile(out, type);
 }
 
 // One read for the whole file: a file stream would take it a few kilobytes a
@@ -146,13 +131,32 @@ bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)
     return true;
 }
 
+/// Replaces the file (AtomicFile::Replace) with what encode hands its sink.
+bool ReplaceFile(const wxString& path, const std::function<bool(const ImageFormats::ByteSink&)>& encode)
+{
+    return AtomicFile::Replace(std::string(path.fn_str()), [&encode](int descriptor) {
+        return encode(
+            [descriptor](const void* data, std::size_t size) { return AtomicFile::WriteAll(descriptor, data, size); });
+    });
+}
+
+bool SaveBmp(const wxImage& image, const wxString& path, const std::string&, FileRecord* record)
+{
+    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return BmpFile::Write(image, record, write); });
+}
+
+bool SavePng(const wxImage& image, const wxString& path, const std::string&, FileRecord* record)
+{
+    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return PngFile::Write(image, record, write); });
+}
+
 // An XPM that was opened keeps its text: only what the image changed is
 // written anew, and the array keeps its name under the same file name.
-bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
+bool WriteKeptXpm(const wxImage& image, const wxString& path, const std::string& arrayName, XpmExtras& kept)
 {
     const std::string fileName = wxFileName(path).GetName().utf8_string();
     std::string updated;
-    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : XpmArrayName(path), updated) ||
+    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : arrayName, updated) ||
         !AtomicFile::Replace(std::string(path.fn_str()), updated.empty() ? kept.text : updated))
         return false;
     if (!updated.empty())
@@ -162,19 +166,13 @@ bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
     return true;
 }
 
-bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord& record)
+bool SaveXpm(const wxImage& image, const wxString& path, const std::string& arrayName, FileRecord* record)
 {
-    switch (type)
-    {
-    case wxBITMAP_TYPE_BMP:
-        return LoadBmp(image, path, record);
-    case wxBITMAP_TYPE_PNG:
-        return LoadPng(image, path, record);
-    case wxBITMAP_TYPE_XPM:
-        return LoadXpm(image, path, record);
-    default:
-        return image.LoadFile(path, type);
-    }
+    if (record && !record->xpm.text.empty())
+        return WriteKeptXpm(image, path, arrayName, record->xpm);
+    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) {
+        return WriteXpm(image, arrayName, [&write](const char* data, size_t size) { return write(data, size); });
+    });
 }
 
 } // namespace
@@ -182,14 +180,35 @@ bool LoadAny(wxImage& image, const wxString& path, wxBitmapType type, FileRecord
 namespace ImageFile
 {
 
+const std::vector<ImageCodec>& Codecs()
+{
+    static const std::vector<ImageCodec> codecs = {
+        {"xpm", "XPM Files", wxBITMAP_TYPE_XPM, LoadXpm, SaveXpm},
+        {"bmp", "BMP Files", wxBITMAP_TYPE_BMP, LoadBmp, SaveBmp},
+        {"png", "PNG Files", wxBITMAP_TYPE_PNG, LoadPng, SavePng},
+    };
+    return codecs;
+}
+
+const ImageCodec* FindCodec(wxBitmapType type)
+{
+    for (const ImageCodec& codec : Codecs())
+    {
+        if (codec.type == type)
+            return &codec;
+    }
+    return nullptr;
+}
+
 bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record)
 {
     wxLogNull quiet;
+    const ImageCodec* codec = FindCodec(type);
     // The toolkit's readers assert and crash on a directory: only files are read.
-    if (!wxFileName::FileExists(path))
+    if (!codec || !wxFileName::FileExists(path))
         return false;
     FileRecord read;
-    if (!LoadAny(image, path, type, read))
+    if (!codec->read(image, path, read))
         return false;
     RecolourMask(image);
     FoldBinaryAlpha(image, read.pngLowBytes);
@@ -207,30 +226,13 @@ bool HasPartialAlpha(const wxImage& image)
     return image.HasAlpha() && !AlphaIsBinary(image);
 }
 
-bool Write(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record)
+bool Write(const wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record)
 {
-    if (!image.IsOk())
+    const ImageCodec* codec = FindCodec(type);
+    if (!codec || !image.IsOk())
         return false;
     wxLogNull quiet;
-    image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-    if (type == wxBITMAP_TYPE_XPM && record && !record->xpm.text.empty())
-        return WriteKeptXpm(image, path, record->xpm);
-    // The XPM writer names its array after the file, as it does when given a name.
-    image.SetOption(wxIMAGE_OPTION_FILENAME, path);
-    const bool written = AtomicFile::Replace(std::string(path.fn_str()), [&](int descriptor) {
-        if (type == wxBITMAP_TYPE_PNG)
-        {
-            return PngFile::Write(image, record, [descriptor](const void* data, std::size_t size) {
-                return AtomicFile::WriteAll(descriptor, data, size);
-            });
-        }
-        wxFile file(descriptor);
-        wxFileOutputStream out(file);
-        const bool saved = Encode(image, type, record, out) && out.GetLastError() == wxSTREAM_NO_ERROR;
-        file.Detach();
-        return saved;
-    });
-    return written;
+    return codec->write(image, path, XpmArrayName(path), record);
 }
 
 } // namespace ImageFile

@@ -1,26 +1,12 @@
 #include "formats/ImageFormats.h"
 
+#include "formats/ImageFile.h"
 #include "formats/XpmFileHandler.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include <iterator>
-
 namespace {
-
-/// The formats as the dialogs offer them, in their order; the type lookup
-/// reads the same rows, so the two cannot drift apart.
-const struct
-{
-    const char* extension;
-    wxBitmapType type;
-    const char* label;
-} FORMATS[] = {
-    {"xpm", wxBITMAP_TYPE_XPM, "XPM Files"},
-    {"bmp", wxBITMAP_TYPE_BMP, "BMP Files"},
-    {"png", wxBITMAP_TYPE_PNG, "PNG Files"},
-};
 
 // The toolkit registers its BMP handler by itself, and logs a debug line for
 // every handler added twice: only the missing ones are added.
@@ -45,7 +31,7 @@ void ImageFormats::RegisterImageHandlers()
 wxString ImageFileFilter()
 {
     wxString filter;
-    for (const auto& format : FORMATS)
+    for (const ImageCodec& format : ImageFile::Codecs())
     {
         filter += filter.empty() ? "" : "|";
         filter += wxString::Format("%s(*.%s)|*.%s", format.label, format.extension, format.extension);
@@ -57,7 +43,7 @@ wxString ImageFileFilter()
 wxBitmapType ImageTypeFromExtension(const wxString& path)
 {
     const wxString extension = wxFileName(path, wxPATH_NATIVE).GetExt();
-    for (const auto& format : FORMATS)
+    for (const ImageCodec& format : ImageFile::Codecs())
     {
         if (extension.CmpNoCase(format.extension) == 0)
             return format.type;

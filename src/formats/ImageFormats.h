@@ -3,7 +3,9 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 /// The file formats the editor reads and writes, and what they share.
 namespace ImageFormats
@@ -14,11 +16,8 @@ constexpr unsigned char TRANSPARENT_RED = 255;
 constexpr unsigned char TRANSPARENT_GREEN = 0;
 constexpr unsigned char TRANSPARENT_BLUE = 255;
 
-/// Whether red, green and blue at rgb are the transparent colour.
-inline bool IsTransparentColour(const unsigned char* rgb)
-{
-    return rgb[0] == TRANSPARENT_RED && rgb[1] == TRANSPARENT_GREEN && rgb[2] == TRANSPARENT_BLUE;
-}
+/// Takes the next piece of a file being written; false when it could not be stored.
+using ByteSink = std::function<bool(const void* data, std::size_t size)>;
 
 /// Larger files are not images anyone made by hand or with a tool; they are read no further.
 constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(512) << 20;

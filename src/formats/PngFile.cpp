@@ -1,6 +1,8 @@
 #include "formats/PngFile.h"
 
+#include "formats/GrowingPalette.h"
 #include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
 #include "formats/PackedBits.h"
 
 #include <png.h>
@@ -10,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 
 namespace {
 
-using Rgba = std::array<std::uint8_t, 4>;
+using ImagePixels::Rgba;
+using ImagePixels::RgbaView;
 
 // libpng reports errors by a long jump back into the function that set it up:
 // the functions that call it hold no C++ objects, so nothing is skipped over.
@@ -206,12 +208,14 @@ struct Rows
     {
         const std::size_t first = static_cast<std::size_t>(y) * width;
         const int step = depth / 8;
+        const unsigned char* rgb = image->GetData() + 3 * first;
+        const unsigned char* alpha = channels == 4 ? image->GetAlpha() + first : nullptr;
         for (std::size_t x = 0; x < width; ++x)
         {
             png_byte* pixel = row.data() + x * channels * step;
             for (int c = 0; c < channels; ++c)
             {
-                const png_byte high = c < 3 ? image->GetData()[3 * (first + x) + c] : image->GetAlpha()[first + x];
+                const png_byte high = c < 3 ? rgb[3 * x + c] : alpha[x];
                 pixel[c * step] = high;
                 if (depth == 16)
                     pixel[c * step + 1] = lows->Low(first + x, c, high);
@@ -288,61 +292,35 @@ struct Plan
     std::vector<std::uint16_t> key;
 };
 
-Rgba PixelAt(const wxImage& image, std::size_t i)
-{
-    const unsigned char* rgb = image.GetData() + 3 * i;
-    if (image.HasAlpha())
-        return {rgb[0], rgb[1], rgb[2], image.GetAlpha()[i]};
-    return {rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(ImageFormats::IsTransparentColour(rgb) ? 0 : 255)};
-}
-
-std::size_t PixelCount(const wxImage& image)
-{
-    return static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
-}
-
-int DepthFor(std::size_t entries, int atLeast)
-{
-    int depth = atLeast;
-    while (depth < 8 && entries > (1u << depth))
-        depth *= 2;
-    return depth;
-}
-
 /// The file's palette in its order, new colours appended; false when more
 /// than 256 entries would be needed. A transparent pixel whose colour has no
 /// entry takes the first transparent one, whatever colour it holds.
-bool PlanPalette(const wxImage& image, const FileRecord& record, Plan& plan, std::vector<std::uint8_t>& indices)
+bool PlanPalette(const RgbaView& pixels, const FileRecord& record, Plan& plan, std::vector<std::uint8_t>& indices)
 {
-    plan.palette = record.palette;
-    std::map<Rgba, std::size_t> index;
-    for (std::size_t i = plan.palette.size(); i-- > 0;)
-        index[plan.palette[i]] = i;
-    const auto clear = std::find_if(plan.palette.begin(), plan.palette.end(), [](const Rgba& c) { return c[3] == 0; });
-    std::size_t transparent = clear == plan.palette.end() ? SIZE_MAX : static_cast<std::size_t>(clear - plan.palette.begin());
-    indices.resize(PixelCount(image));
+    GrowingPalette<Rgba> palette(record.palette);
+    constexpr std::size_t NONE = GrowingPalette<Rgba>::NONE;
+    const auto clear = std::find_if(record.palette.begin(), record.palette.end(), [](const Rgba& c) { return c[3] == 0; });
+    std::size_t transparent = clear == record.palette.end() ? NONE : static_cast<std::size_t>(clear - record.palette.begin());
+    indices.resize(pixels.Count());
     for (std::size_t i = 0; i < indices.size(); ++i)
     {
-        const Rgba pixel = PixelAt(image, i);
-        auto found = index.find(pixel);
-        if (found == index.end() && pixel[3] == 0 && transparent != SIZE_MAX)
+        const Rgba pixel = pixels[i];
+        std::size_t entry = palette.Find(pixel);
+        if (entry == NONE && pixel[3] == 0)
+            entry = transparent;
+        if (entry == NONE)
         {
-            indices[i] = static_cast<std::uint8_t>(transparent);
-            continue;
-        }
-        if (found == index.end())
-        {
-            if (plan.palette.size() == 256)
+            entry = palette.Append(pixel);
+            if (entry == NONE)
                 return false;
-            found = index.emplace(pixel, plan.palette.size()).first;
-            plan.palette.push_back(pixel);
             if (pixel[3] == 0)
-                transparent = found->second;
+                transparent = entry;
         }
-        indices[i] = static_cast<std::uint8_t>(found->second);
+        indices[i] = static_cast<std::uint8_t>(entry);
     }
+    plan.palette = palette.Entries();
     plan.colourType = PNG_COLOR_TYPE_PALETTE;
-    plan.bitDepth = DepthFor(plan.palette.size(), std::max(record.pngBitDepth, 1));
+    plan.bitDepth = ImagePixels::PaletteDepth(plan.palette.size(), std::max(record.pngBitDepth, 1), {1, 2, 4, 8});
     return true;
 }
 
@@ -395,12 +373,12 @@ std::vector<std::uint16_t> KeyFor(const FileRecord* record, int colourType, int 
 /// Whether the pixels can be stored without an alpha channel, the transparent
 /// ones as the plan's key: none partly transparent, none transparent without
 /// a key, none opaque in the key's colour. Notes whether any is transparent.
-bool FitsWithoutAlpha(const wxImage& image, const PngLowBytes* lows, const Plan& plan, bool& anyTransparent)
+bool FitsWithoutAlpha(const RgbaView& pixels, const PngLowBytes* lows, const Plan& plan, bool& anyTransparent)
 {
     anyTransparent = false;
-    for (std::size_t i = 0; i < PixelCount(image); ++i)
+    for (std::size_t i = 0; i < pixels.Count(); ++i)
     {
-        const Rgba pixel = PixelAt(image, i);
+        const Rgba pixel = pixels[i];
         anyTransparent = anyTransparent || pixel[3] == 0;
         if (pixel[3] == 0 && plan.key.empty())
             return false;
@@ -419,11 +397,11 @@ bool FitsWithoutAlpha(const wxImage& image, const PngLowBytes* lows, const Plan&
 
 /// Gives the plan the key its pixels need, or the file's own, which stays
 /// with the file's form; false when the pixels need an alpha channel instead.
-bool PlanWithoutAlpha(const wxImage& image, const FileRecord* record, const PngLowBytes* lows, Plan& plan)
+bool PlanWithoutAlpha(const RgbaView& pixels, const FileRecord* record, const PngLowBytes* lows, Plan& plan)
 {
     plan.key = KeyFor(record, plan.colourType, plan.bitDepth);
     bool anyTransparent = false;
-    if (!FitsWithoutAlpha(image, lows, plan, anyTransparent))
+    if (!FitsWithoutAlpha(pixels, lows, plan, anyTransparent))
         return false;
     if (!anyTransparent && (!record || record->pngColourKey.empty()))
         plan.key.clear();
@@ -433,12 +411,12 @@ bool PlanWithoutAlpha(const wxImage& image, const FileRecord* record, const PngL
 /// Grey where every pixel that shows is grey: at the file's own depth when
 /// each level is one it can hold, else 8 bits (or 16 for a 16-bit file);
 /// transparent pixels through the file's key where it holds, else alpha.
-bool PlanGrey(const wxImage& image, const FileRecord& record, const PngLowBytes* lows, Plan& plan)
+bool PlanGrey(const RgbaView& pixels, const FileRecord& record, const PngLowBytes* lows, Plan& plan)
 {
     int depth = record.pngBitDepth;
-    for (std::size_t i = 0; i < PixelCount(image); ++i)
+    for (std::size_t i = 0; i < pixels.Count(); ++i)
     {
-        const Rgba pixel = PixelAt(image, i);
+        const Rgba pixel = pixels[i];
         if (pixel[3] == 0)
             continue;
         if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
@@ -447,22 +425,22 @@ bool PlanGrey(const wxImage& image, const FileRecord& record, const PngLowBytes*
             depth = 8;
     }
     plan = Plan{PNG_COLOR_TYPE_GRAY, depth, {}, {}};
-    if (record.pngColourType == PNG_COLOR_TYPE_GRAY && PlanWithoutAlpha(image, &record, lows, plan))
+    if (record.pngColourType == PNG_COLOR_TYPE_GRAY && PlanWithoutAlpha(pixels, &record, lows, plan))
         return true;
     plan = Plan{PNG_COLOR_TYPE_GRAY_ALPHA, std::max(depth, 8), {}, {}};
     return true;
 }
 
-Plan PlanFor(const wxImage& image, const FileRecord* record, const PngLowBytes* lows, std::vector<std::uint8_t>& indices)
+Plan PlanFor(const RgbaView& pixels, const FileRecord* record, const PngLowBytes* lows, std::vector<std::uint8_t>& indices)
 {
     Plan plan{PNG_COLOR_TYPE_RGB, 8, {}, {}};
-    if (record && record->pngColourType == PNG_COLOR_TYPE_PALETTE && PlanPalette(image, *record, plan, indices))
+    if (record && record->pngColourType == PNG_COLOR_TYPE_PALETTE && PlanPalette(pixels, *record, plan, indices))
         return plan;
     if (record && (record->pngColourType & PNG_COLOR_MASK_COLOR) == 0 && record->pngColourType >= 0 &&
-        PlanGrey(image, *record, lows, plan))
+        PlanGrey(pixels, *record, lows, plan))
         return plan;
     plan = Plan{PNG_COLOR_TYPE_RGB, record && record->pngBitDepth == 16 ? 16 : 8, {}, {}};
-    if ((!record || record->pngColourType != PNG_COLOR_TYPE_RGB_ALPHA) && PlanWithoutAlpha(image, record, lows, plan))
+    if ((!record || record->pngColourType != PNG_COLOR_TYPE_RGB_ALPHA) && PlanWithoutAlpha(pixels, record, lows, plan))
         return plan;
     return Plan{PNG_COLOR_TYPE_RGB_ALPHA, plan.bitDepth, {}, {}};
 }
@@ -481,17 +459,16 @@ void PutSample(unsigned char* row, std::size_t index, int depth, unsigned value)
 
 /// Row y as the plan stores it, packed to its depth: a palette index, or the
 /// samples of grey or RGB then alpha; a transparent pixel as the key where there is one.
-void PackRow(const wxImage& image, const PngLowBytes* lows, const Plan& plan, const std::vector<std::uint8_t>& indices,
-             int y, std::vector<unsigned char>& row)
+void PackRow(const RgbaView& pixels, std::size_t width, const PngLowBytes* lows, const Plan& plan,
+             const std::vector<std::uint8_t>& indices, int y, std::vector<unsigned char>& row)
 {
     std::fill(row.begin(), row.end(), 0);
     const int samples = SamplesOf(plan.colourType);
     const bool withAlpha = (plan.colourType & PNG_COLOR_MASK_ALPHA) != 0;
-    const std::size_t width = static_cast<std::size_t>(image.GetWidth());
     for (std::size_t x = 0; x < width; ++x)
     {
         const std::size_t i = y * width + x;
-        const Rgba pixel = PixelAt(image, i);
+        const Rgba pixel = pixels[i];
         for (int k = 0; k < samples; ++k)
         {
             const unsigned value = plan.colourType == PNG_COLOR_TYPE_PALETTE ? indices[i]
@@ -580,7 +557,7 @@ struct Sink
         return written;
     }
 
-    const std::function<bool(const void*, std::size_t)>* write;
+    const ImageFormats::ByteSink* write;
     std::vector<unsigned char> block;
 };
 
@@ -607,11 +584,12 @@ struct Encoding
     {
         if (row->empty())
             return image->GetData() + static_cast<std::size_t>(y) * image->GetWidth() * 3;
-        PackRow(*image, lows, *plan, *indices, y, *row);
+        PackRow(*pixels, static_cast<std::size_t>(image->GetWidth()), lows, *plan, *indices, y, *row);
         return row->data();
     }
 
     const wxImage* image;
+    const RgbaView* pixels;
     const PngLowBytes* lows;
     const Plan* plan;
     const std::vector<std::uint8_t>* indices;
@@ -699,14 +677,15 @@ bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileReco
         image, record);
 }
 
-bool Write(const wxImage& image, const FileRecord* record, const std::function<bool(const void*, std::size_t)>& write)
+bool Write(const wxImage& image, const FileRecord* record, const ImageFormats::ByteSink& write)
 {
     // Low bytes are only ever those of the image's own pixels.
     const PngLowBytes* lows = record && record->pngLowBytes.Covers(image.GetWidth(), image.GetHeight())
                                   ? &record->pngLowBytes
                                   : nullptr;
     std::vector<std::uint8_t> indices;
-    const Plan plan = PlanFor(image, record, lows, indices);
+    const RgbaView pixels(image);
+    const Plan plan = PlanFor(pixels, record, lows, indices);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
     for (const Rgba& entry : plan.palette)
@@ -725,7 +704,7 @@ bool Write(const wxImage& image, const FileRecord* record, const std::function<b
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     Sink sink{&write, {}};
-    const Encoding encoding{&image, lows, &plan, &indices, &row, &colours, &alphas, KeyColour(plan), &chunks};
+    const Encoding encoding{&image, &pixels, lows, &plan, &indices, &row, &colours, &alphas, KeyColour(plan), &chunks};
     const bool written = info && Encode(png, info, &sink, encoding) && sink.Flush();
     png_destroy_write_struct(&png, &info);
     return written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/FileRecord.h"
+#include "formats/ImageFormats.h"
 
 #include <wx/image.h>
 
@@ -32,6 +33,6 @@ bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, FileReco
 /// file keeps its palette (new colours appended) or its grey form while the
 /// pixels allow, and its chunks; otherwise it is RGB, with alpha when needed.
 /// write takes the encoded bytes a piece at a time and says whether it stored them.
-bool Write(const wxImage& image, const FileRecord* record, const std::function<bool(const void*, std::size_t)>& write);
+bool Write(const wxImage& image, const FileRecord* record, const ImageFormats::ByteSink& write);
 
 } // namespace PngFile

@@ -1,5 +1,6 @@
 #include "formats/XpmUpdate.h"
 
+#include "formats/ImagePixels.h"
 #include "formats/XpmColourTable.h"
 #include "formats/XpmRowLookup.h"
 #include "formats/XpmWriter.h"
@@ -177,10 +178,8 @@ class Update
 {
 public:
     Update(const wxImage& image, const XpmExtras& source)
-        : m_image(image), m_text(source.text), m_prints(source.rowPrints), m_masked(image.HasMask())
+        : m_image(image), m_text(source.text), m_prints(source.rowPrints)
     {
-        if (m_masked)
-            m_mask = ColourKey(image.GetMaskRed()) << 16 | ColourKey(image.GetMaskGreen()) << 8 | image.GetMaskBlue();
     }
 
     bool Run(const std::string& arrayName, std::string& updated)
@@ -207,8 +206,7 @@ public:
 private:
     ColourKey PixelKey(const unsigned char* pixel) const
     {
-        const ColourKey key = KeyOf(pixel);
-        return m_masked && key == m_mask ? NONE : key;
+        return ImagePixels::IsTransparentColour(pixel) ? NONE : KeyOf(pixel);
     }
 
     ColourKey LineKey(int line) const
@@ -436,8 +434,6 @@ private:
     XpmLayout m_layout;
     size_t m_perPixel = 0;
     XpmColourTable m_table;
-    const bool m_masked;
-    ColourKey m_mask = 0;
     XpmRowLookup m_lookup{m_table};
     /// Rows of the image that hold a changed pixel.
     std::vector<bool> m_changed;

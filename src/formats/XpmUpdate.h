@@ -12,7 +12,7 @@
 /// only what the image changed:
 /// - a row that holds a changed pixel gets new characters between its quotes,
 ///   where each unchanged pixel keeps its code and each changed one takes the
-///   first line that reads as its colour (None for the image's mask colour)
+///   first line that reads as its colour (None for the transparent colour)
 ///   and whose code no other line defines;
 /// - a colour the table lacks gets a line "c #RRGGBB" or "c None" after the
 ///   last colour line, laid out as that line is, and the count of colours in

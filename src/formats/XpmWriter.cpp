@@ -1,5 +1,8 @@
 #include "formats/XpmWriter.h"
 
+#include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
+
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -23,7 +26,7 @@ public:
     explicit ColourIndex(const wxImage& image)
     {
         const unsigned char* data = image.GetData();
-        const size_t count = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+        const size_t count = ImagePixels::Count(image);
         for (size_t i = 0; i < count; ++i, data += 3)
             IndexOf(data);
     }
@@ -60,17 +63,15 @@ private:
     std::vector<Recent> m_recent = std::vector<Recent>(std::size_t(1) << RECENT_BITS);
 };
 
-void AppendColourLines(std::string& text, const wxImage& image, const std::vector<unsigned long>& colours,
+void AppendColourLines(std::string& text, const std::vector<unsigned long>& colours,
                        const std::vector<std::string>& keys)
 {
-    const bool masked = image.HasMask();
-    const unsigned long maskKey =
-        masked ? (static_cast<unsigned long>(image.GetMaskRed()) << 16 | image.GetMaskGreen() << 8 | image.GetMaskBlue())
-               : 0;
+    const unsigned long transparent = static_cast<unsigned long>(ImageFormats::TRANSPARENT_RED) << 16 |
+                                      ImageFormats::TRANSPARENT_GREEN << 8 | ImageFormats::TRANSPARENT_BLUE;
     char value[16];
     for (size_t i = 0; i < colours.size(); ++i)
     {
-        const bool none = masked && colours[i] == maskKey;
+        const bool none = colours[i] == transparent;
         std::snprintf(value, sizeof value, none ? "None" : "#%06lX", colours[i]);
         text += "\"" + keys[i] + " c " + value + "\",\n";
     }
@@ -136,7 +137,7 @@ bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& writ
 
     std::string text = "/* XPM */\nstatic const char *" + XpmCName(name) + "[] = {\n";
     text += ValuesLine(image, index.colours.size(), perPixel);
-    AppendColourLines(text, image, index.colours, keys);
+    AppendColourLines(text, index.colours, keys);
     return write(text.data(), text.size()) && WritePixelRows(image, index, keys, perPixel, write) && write("};\n", 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/ImageFile.h"
 #include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
 
 #include <cstdint>
 #include <cstring>
@@ -28,7 +29,10 @@ bool EditedImage::Load(const wxString& fileName, wxBitmapType type)
 bool EditedImage::Save(const wxString& fileName, wxBitmapType type)
 {
     ForgetStrayLowBytes();
-    if (!HasImage() || !ImageFile::Write(m_image, fileName, type, &m_fileRecord))
+    if (!HasImage())
+        return false;
+    ApplyMaskColour();
+    if (!ImageFile::Write(m_image, fileName, type, &m_fileRecord))
         return false;
     m_modified = false;
     return true;
@@ -41,7 +45,7 @@ void EditedImage::NewBlank(int width, int height)
     if (width > 0 && height > 0)
     {
         m_image.Create(width, height, false);
-        std::memset(m_image.GetData(), 255, static_cast<size_t>(width) * height * 3);
+        std::memset(m_image.GetData(), 255, ImagePixels::Count(m_image) * 3);
     }
     m_modified = false;
 }
@@ -74,18 +78,18 @@ bool EditedImage::PaintCell(int x, int y, const wxColour& colour)
     if (!HasImage() || x < 0 || y < 0 || x >= m_image.GetWidth() || y >= m_image.GetHeight())
         return false;
     const std::size_t cell = static_cast<std::size_t>(y) * m_image.GetWidth() + x;
-    const std::uint32_t before = CellValue(cell);
+    const std::uint32_t before = CellValue(ImagePixels::RgbaView(m_image), cell);
     m_image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
     // A kept alpha channel must not hide what was painted: the cell is opaque,
     // or transparent when painted with the transparent colour.
     if (m_image.HasAlpha())
     {
-        const bool transparent = colour == wxColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+        const bool transparent = ImagePixels::IsTransparentColour(colour);
         m_image.SetAlpha(x, y, transparent ? wxIMAGE_ALPHA_TRANSPARENT : wxIMAGE_ALPHA_OPAQUE);
     }
     // A cell that takes a new value is written as that value: the low bytes of
     // a 16-bit file's samples were those of the old one.
-    const std::uint32_t after = CellValue(cell);
+    const std::uint32_t after = CellValue(ImagePixels::RgbaView(m_image), cell);
     if (after != before)
         m_fileRecord.pngLowBytes.Repaint(cell);
     m_lowBytesOwner += CellTerm(cell, after) - CellTerm(cell, before);
@@ -103,19 +107,18 @@ bool EditedImage::HasPartialAlpha() const
     return ImageFile::HasPartialAlpha(m_image);
 }
 
-std::uint32_t EditedImage::CellValue(std::size_t cell) const
+std::uint32_t EditedImage::CellValue(const ImagePixels::RgbaView& pixels, std::size_t cell)
 {
-    const unsigned char* rgb = m_image.GetData() + 3 * cell;
-    const std::uint32_t alpha = m_image.HasAlpha() ? m_image.GetAlpha()[cell] : wxIMAGE_ALPHA_OPAQUE;
-    return static_cast<std::uint32_t>(rgb[0]) << 24 | rgb[1] << 16 | rgb[2] << 8 | alpha;
+    const ImagePixels::Rgba rgba = pixels[cell];
+    return static_cast<std::uint32_t>(rgba[0]) << 24 | rgba[1] << 16 | rgba[2] << 8 | rgba[3];
 }
 
 std::uint64_t EditedImage::CellsSum() const
 {
-    const std::size_t cells = static_cast<std::size_t>(m_image.GetWidth()) * m_image.GetHeight();
+    const ImagePixels::RgbaView pixels(m_image);
     std::uint64_t sum = 0;
-    for (std::size_t cell = 0; cell < cells; ++cell)
-        sum += CellTerm(cell, CellValue(cell));
+    for (std::size_t cell = 0; cell < pixels.Count(); ++cell)
+        sum += CellTerm(cell, CellValue(pixels, cell));
     return sum;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/FileRecord.h"
+#include "formats/ImagePixels.h"
 
 #include <wx/colour.h>
 #include <wx/image.h>
@@ -35,7 +36,7 @@ public:
 
 private:
     /// The cell's red, green, blue and alpha in one number.
-    std::uint32_t CellValue(std::size_t cell) const;
+    static std::uint32_t CellValue(const ImagePixels::RgbaView& pixels, std::size_t cell);
     /// A sum over the cells, each term mixing a cell's place and value.
     std::uint64_t CellsSum() const;
     static std::uint64_t CellTerm(std::size_t cell, std::uint32_t value);
