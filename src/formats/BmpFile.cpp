@@ -246,15 +246,16 @@ bool ByteFields(const BmpHeader& header, ChannelBytes& channels)
            channels.alpha >= -1;
 }
 
-// The commonest BMPs, 24 bits a pixel and 32 bits with a byte a channel, are
-// decoded a byte at a time without looking up the fields.
-void DecodeByteBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const ChannelBytes& channels,
-                   wxImage& image)
+/// Fills the image from pixels of 16, 24 or 32 bits, each read by take(in,
+/// rgb, alpha); alpha is null when the file gives none.
+template <class Take>
+void DecodeDirectBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, bool withAlpha, wxImage& image,
+                     const Take& take)
 {
     const StoredRows rows(bytes, header);
     const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
     image.Create(rows.width, rows.height, false);
-    if (channels.alpha >= 0)
+    if (withAlpha)
         image.SetAlpha();
     unsigned char* out = image.GetData();
     unsigned char* alpha = image.GetAlpha();
@@ -263,13 +264,26 @@ void DecodeByteBmp(const std::vector<unsigned char>& bytes, const BmpHeader& hea
         const unsigned char* in = rows.Row(y);
         for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
         {
-            out[0] = in[channels.red];
-            out[1] = in[channels.green];
-            out[2] = in[channels.blue];
+            take(in, out, alpha);
             if (alpha)
-                *alpha++ = in[channels.alpha];
+                ++alpha;
         }
     }
+}
+
+// The commonest BMPs, 24 bits a pixel and 32 bits with a byte a channel, are
+// decoded a byte at a time without looking up the fields.
+void DecodeByteBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const ChannelBytes& channels,
+                   wxImage& image)
+{
+    DecodeDirectBmp(bytes, header, channels.alpha >= 0, image,
+                    [&channels](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                        rgb[0] = in[channels.red];
+                        rgb[1] = in[channels.green];
+                        rgb[2] = in[channels.blue];
+                        if (alpha)
+                            *alpha = in[channels.alpha];
+                    });
 }
 
 /// One bit field of a pixel, and the 8-bit level each of its values reads as:
@@ -312,27 +326,17 @@ private:
 // ones of 32 bits) are read through their masks.
 void DecodeFieldBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image)
 {
-    const StoredRows rows(bytes, header);
     const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
     const BitField red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]), alphaField(header.masks[3]);
-    image.Create(rows.width, rows.height, false);
-    if (header.masks[3] != 0)
-        image.SetAlpha();
-    unsigned char* out = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    for (int y = 0; y < rows.height; ++y)
-    {
-        const unsigned char* in = rows.Row(y);
-        for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
-        {
-            const std::uint32_t pixel = LittleEndian(in, bytesPerPixel);
-            out[0] = red(pixel);
-            out[1] = green(pixel);
-            out[2] = blue(pixel);
-            if (alpha)
-                *alpha++ = alphaField(pixel);
-        }
-    }
+    DecodeDirectBmp(bytes, header, header.masks[3] != 0, image,
+                    [&](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                        const std::uint32_t pixel = LittleEndian(in, bytesPerPixel);
+                        rgb[0] = red(pixel);
+                        rgb[1] = green(pixel);
+                        rgb[2] = blue(pixel);
+                        if (alpha)
+                            *alpha = alphaField(pixel);
+                    });
 }
 
 // The toolkit's decoder looks up palette indices without checking them
