@@ -140,23 +140,23 @@ bool ReplaceFile(const wxString& path, const std::function<bool(const ImageForma
     });
 }
 
-bool SaveBmp(const wxImage& image, const wxString& path, const std::string&, FileRecord* record)
+bool SaveBmp(const wxImage& image, const wxString& path, FileRecord* record)
 {
     return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return BmpFile::Write(image, record, write); });
 }
 
-bool SavePng(const wxImage& image, const wxString& path, const std::string&, FileRecord* record)
+bool SavePng(const wxImage& image, const wxString& path, FileRecord* record)
 {
     return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return PngFile::Write(image, record, write); });
 }
 
 // An XPM that was opened keeps its text: only what the image changed is
 // written anew, and the array keeps its name under the same file name.
-bool WriteKeptXpm(const wxImage& image, const wxString& path, const std::string& arrayName, XpmExtras& kept)
+bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
 {
     const std::string fileName = wxFileName(path).GetName().utf8_string();
     std::string updated;
-    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : arrayName, updated) ||
+    if (!UpdateXpm(image, kept, fileName == kept.fileName ? std::string() : XpmArrayName(path), updated) ||
         !AtomicFile::Replace(std::string(path.fn_str()), updated.empty() ? kept.text : updated))
         return false;
     if (!updated.empty())
@@ -166,13 +166,12 @@ bool WriteKeptXpm(const wxImage& image, const wxString& path, const std::string&
     return true;
 }
 
-bool SaveXpm(const wxImage& image, const wxString& path, const std::string& arrayName, FileRecord* record)
+bool SaveXpm(const wxImage& image, const wxString& path, FileRecord* record)
 {
     if (record && !record->xpm.text.empty())
-        return WriteKeptXpm(image, path, arrayName, record->xpm);
-    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) {
-        return WriteXpm(image, arrayName, [&write](const char* data, size_t size) { return write(data, size); });
-    });
+        return WriteKeptXpm(image, path, record->xpm);
+    return ReplaceFile(path,
+                       [&](const ImageFormats::ByteSink& write) { return WriteXpm(image, XpmArrayName(path), write); });
 }
 
 } // namespace
@@ -232,7 +231,7 @@ bool Write(const wxImage& image, const wxString& path, wxBitmapType type, FileRe
     if (!codec || !image.IsOk())
         return false;
     wxLogNull quiet;
-    return codec->write(image, path, XpmArrayName(path), record);
+    return codec->write(image, path, record);
 }
 
 } // namespace ImageFile

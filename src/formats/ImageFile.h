@@ -4,7 +4,6 @@
 
 #include <wx/image.h>
 
-#include <string>
 #include <vector>
 
 /// A format the editor reads and writes: its extension and label as the file
@@ -16,15 +15,15 @@ struct ImageCodec
     wxBitmapType type;
     /// Reads the file into image, and what it held besides its pixels into record.
     bool (*read)(wxImage& image, const wxString& path, FileRecord& record);
-    /// Replaces the file with the image; arrayName is the C array's name in an
-    /// XPM. A record of the file the image came from keeps what the format can
+    /// Replaces the file with the image (an XPM's array named after the file).
+    /// A record of the file the image came from keeps what the format can
     /// keep, and holds afterwards what a next save keeps.
-    bool (*write)(const wxImage& image, const wxString& path, const std::string& arrayName, FileRecord* record);
+    bool (*write)(const wxImage& image, const wxString& path, FileRecord* record);
 };
 
-/// Reading and writing the edited image so that no pixel is lost: the
-/// toolkit's handlers are used, with what they get wrong about transparency
-/// and failed writes put right here.
+/// Reading and writing the edited image so that no pixel is lost: each format
+/// through its codec, with the transparent colour made one and failed writes
+/// leaving the old file, here.
 namespace ImageFile
 {
 

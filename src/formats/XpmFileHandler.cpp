@@ -31,5 +31,5 @@ bool XpmFileHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 bool XpmFileHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
     return WriteXpm(*image, XpmArrayName(image->GetOption(wxIMAGE_OPTION_FILENAME)),
-                    [&stream](const char* data, size_t size) { return stream.Write(data, size).LastWrite() == size; });
+                    [&stream](const void* data, size_t size) { return stream.Write(data, size).LastWrite() == size; });
 }

@@ -12,7 +12,7 @@ void LookUp(const XpmColourTable& table, const char* codes, size_t count, const 
             std::vector<int>& lines, Same same)
 {
     const size_t perPixel = table.PerPixel();
-    const size_t aboveCount = above ? linesAbove.size() : 0;
+    const size_t aboveCount = linesAbove.size();
     const char* code = codes;
     for (size_t x = 0; x < count; ++x, code += perPixel)
     {
@@ -37,24 +37,24 @@ const std::vector<int>& XpmRowLookup::Lines(const char* codes, size_t count)
 {
     std::swap(m_lines, m_linesAbove);
     m_lines.resize(count);
-    switch (m_table.PerPixel())
+    const auto lookUp = [&](auto same) { LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, same); };
+    const size_t perPixel = m_table.PerPixel();
+    switch (perPixel)
     {
     case 1:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<1>());
+        lookUp(SameOfLength<1>());
         break;
     case 2:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<2>());
+        lookUp(SameOfLength<2>());
         break;
     case 3:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<3>());
+        lookUp(SameOfLength<3>());
         break;
     case 4:
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines, SameOfLength<4>());
+        lookUp(SameOfLength<4>());
         break;
     default:
-        const size_t perPixel = m_table.PerPixel();
-        LookUp(m_table, codes, count, m_above, m_linesAbove, m_lines,
-               [perPixel](const char* a, const char* b) { return std::memcmp(a, b, perPixel) == 0; });
+        lookUp([perPixel](const char* a, const char* b) { return std::memcmp(a, b, perPixel) == 0; });
     }
     m_above = codes;
     return m_lines;

@@ -301,7 +301,7 @@ private:
             if (m_perPixel + ++m_longer > XpmLayout::MAX_PER_PIXEL)
                 return false;
         }
-        m_suffix = m_longer > 0 ? XpmCode(0, m_longer) : std::string();
+        m_suffix = XpmCode(0, m_longer);
         for (auto& code : m_codes)
             code.second += m_suffix;
         for (size_t i = 0; i < m_added.size(); ++i)
@@ -314,7 +314,7 @@ private:
     {
         codes.clear();
         const int length = static_cast<int>(m_perPixel) + m_longer;
-        const std::string suffix = m_longer > 0 ? XpmCode(0, m_longer) : std::string();
+        const std::string suffix = XpmCode(0, m_longer);
         const size_t available = XpmCodeCount(length);
         for (size_t i = 0; i < available && codes.size() < count; ++i)
         {

@@ -80,7 +80,7 @@ void AppendColourLines(std::string& text, const std::vector<unsigned long>& colo
 // Rows go out in blocks of about a megabyte: the whole text of a large image
 // at once would take as much memory again as the image itself.
 bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys, int perPixel,
-                    const XpmSink& write)
+                    const ImageFormats::ByteSink& write)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -114,7 +114,7 @@ bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<
 int KeyLength(size_t colours)
 {
     int perPixel = 1;
-    for (size_t room = KEY_CHARACTERS.size(); room < colours; room *= KEY_CHARACTERS.size())
+    while (XpmCodeCount(perPixel) < colours)
         ++perPixel;
     return perPixel;
 }
@@ -127,7 +127,7 @@ std::string ValuesLine(const wxImage& image, size_t colours, int perPixel)
 
 } // namespace
 
-bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write)
+bool WriteXpm(const wxImage& image, const std::string& name, const ImageFormats::ByteSink& write)
 {
     ColourIndex index(image);
     const int perPixel = KeyLength(index.colours.size());
@@ -144,8 +144,8 @@ bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& writ
 std::string WriteXpm(const wxImage& image, const std::string& name)
 {
     std::string text;
-    WriteXpm(image, name, [&text](const char* data, size_t size) {
-        text.append(data, size);
+    WriteXpm(image, name, [&text](const void* data, size_t size) {
+        text.append(static_cast<const char*>(data), size);
         return true;
     });
     return text;

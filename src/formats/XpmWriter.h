@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/ImageFormats.h"
+
 #include <wx/image.h>
 
 #include <cstddef>
@@ -12,11 +14,8 @@
 /// colours allow. name, made a C name, becomes the C array's name.
 std::string WriteXpm(const wxImage& image, const std::string& name);
 
-/// Takes the next piece of the text; false when it could not be written.
-using XpmSink = std::function<bool(const char* data, std::size_t size)>;
-
 /// The same text, handed to write a piece at a time; false as soon as write fails.
-bool WriteXpm(const wxImage& image, const std::string& name, const XpmSink& write);
+bool WriteXpm(const wxImage& image, const std::string& name, const ImageFormats::ByteSink& write);
 
 /// The C array name for a file: its name without extension, then "_xpm", as C
 /// programs that include XPM files expect.

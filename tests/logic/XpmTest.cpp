@@ -200,9 +200,9 @@ TEST(XpmTest, ALargeImageIsWrittenInPiecesThatReadBackWhole)
             image.SetRGB(x, y, (x * 7 + y) % 5 * 60, y % 3 * 100, x % 2 * 200);
     int pieces = 0;
     std::string text;
-    EXPECT_TRUE(WriteXpm(image, "big", [&](const char* data, size_t size) {
+    EXPECT_TRUE(WriteXpm(image, "big", [&](const void* data, size_t size) {
         ++pieces;
-        text.append(data, size);
+        text.append(static_cast<const char*>(data), size);
         return true;
     }));
     EXPECT_GT(pieces, 3);
@@ -213,7 +213,7 @@ TEST(XpmTest, ALargeImageIsWrittenInPiecesThatReadBackWhole)
 
     size_t written = 0;
     pieces = 0;
-    EXPECT_FALSE(WriteXpm(image, "big", [&](const char*, size_t size) {
+    EXPECT_FALSE(WriteXpm(image, "big", [&](const void*, size_t size) {
         ++pieces;
         written += size;
         return written < 100000;
