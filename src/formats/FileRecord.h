@@ -36,6 +36,8 @@ struct FileRecord
     /// The PNG's colour type and bit depth as stored; -1 when not a PNG.
     int pngColourType = -1;
     int pngBitDepth = 0;
+    /// Whether the PNG was interlaced (Adam7).
+    bool pngInterlaced = false;
     /// A grey or RGB PNG's tRNS colour key, grey or red, green, blue at the
     /// file's depth; empty when it has none.
     std::vector<std::uint16_t> pngColourKey;

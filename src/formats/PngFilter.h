@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+/// PNG's filters, which turn each line of bytes into differences that deflate
+/// compresses better: NONE, SUB (from the byte a pixel to the left), UP
+/// (from the line above), AVERAGE, PAETH (from the nearest of left, above and
+/// above left), and ADAPTIVE, the one of the five whose bytes, read as signed
+/// numbers, sum to the least on that line.
+namespace PngFilter
+{
+
+enum Type
+{
+    NONE,
+    SUB,
+    UP,
+    AVERAGE,
+    PAETH,
+    ADAPTIVE
+};
+
+/// Writes the filter's type byte and then the line's length bytes filtered
+/// into out (length + 1 bytes). above is the line above, or null for the
+/// first line of the image or of an interlaced pass; pixelBytes is how far
+/// back the pixel to the left lies (at least 1).
+void Apply(Type type, const unsigned char* line, const unsigned char* above, std::size_t length, int pixelBytes,
+           unsigned char* out);
+
+} // namespace PngFilter
