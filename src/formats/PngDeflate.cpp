@@ -135,7 +135,12 @@ public:
     {
         deflated.adler = libdeflate_adler32(1, raw.data(), raw.size());
         deflated.length = raw.size();
-        return engine == Engine::RUNS ? Runs(raw, last, deflated.stream) : Search(raw, last, deflated.stream);
+        if (!(engine == Engine::RUNS ? Runs(raw, last, m_out) : Search(raw, last, m_out)))
+            return false;
+        // A copy of just the stream: the room a compressor asks for is about
+        // the band's size again, which every band would otherwise keep.
+        deflated.stream.assign(m_out.begin(), m_out.end());
+        return true;
     }
 
 private:
@@ -165,6 +170,7 @@ private:
     libdeflate_compressor* m_search;
     z_stream m_runs{};
     bool m_runsReady;
+    std::vector<unsigned char> m_out;
 };
 
 Deflater& ThisThreadsDeflater()
