@@ -103,7 +103,10 @@ bool FitsWithoutAlpha(const RgbaView& pixels, const PngLowBytes* lows, const Png
             continue;
         if (pixel[3] != 255)
             return false;
-        bool keyColour = !plan.key.empty();
+        // At 8 bits a sample or more, the first byte tells most pixels from the key.
+        if (plan.key.empty() || (plan.bitDepth >= 8 && pixel[0] != plan.key[0] >> (plan.bitDepth - 8)))
+            continue;
+        bool keyColour = true;
         for (std::size_t c = 0; c < plan.key.size() && keyColour; ++c)
             keyColour = PngSampleAt(pixel, static_cast<int>(c), plan.bitDepth, lows, i) == plan.key[c];
         if (keyColour)
