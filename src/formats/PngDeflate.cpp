@@ -32,8 +32,8 @@ struct Method
 constexpr int SEARCH_LEVEL = 6;
 /// The most filtered bytes the choice is made on.
 constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
-/// Images of fewer filtered bytes are compressed as they are, without trying.
-constexpr std::size_t SMALL_BYTES = std::size_t(16) << 10;
+/// Images of fewer filtered bytes are compressed whole, without sampling.
+constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
 constexpr std::size_t SAMPLE_GROUPS = 8;
 
 /// Lines first to end (not included).
@@ -119,13 +119,13 @@ class Deflater
 public:
     Deflater() : m_search(libdeflate_alloc_compressor(SEARCH_LEVEL))
     {
-        m_runsReady = deflateInit2(&m_runs, 6, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+        m_zlibReady = deflateInit2(&m_zlib, RUNS_LEVEL, Z_DEFLATED, -15, 9, Z_RLE) == Z_OK;
     }
     ~Deflater()
     {
         libdeflate_free_compressor(m_search);
-        if (m_runsReady)
-            deflateEnd(&m_runs);
+        if (m_zlibReady)
+            deflateEnd(&m_zlib);
     }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
@@ -133,43 +133,57 @@ public:
     /// Deflates raw into deflated: a final stream for the last band, else one that the next band's follows.
     bool Deflate(Engine engine, const std::vector<unsigned char>& raw, bool last, Deflated& deflated)
     {
+        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last) : Search(raw, last);
+        return done && Keep(raw, deflated);
+    }
+
+    /// Deflates a whole small image as libpng does at the level that its
+    /// files came out no larger than other tools' at: zlib's level 7, with
+    /// its strategy for filtered lines when they are.
+    bool DeflateAsLibpng(const std::vector<unsigned char>& raw, bool filtered, Deflated& deflated)
+    {
+        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true) && Keep(raw, deflated);
+    }
+
+private:
+    static constexpr int RUNS_LEVEL = 6;
+
+    bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated) const
+    {
         deflated.adler = libdeflate_adler32(1, raw.data(), raw.size());
         deflated.length = raw.size();
-        if (!(engine == Engine::RUNS ? Runs(raw, last, m_out) : Search(raw, last, m_out)))
-            return false;
         // A copy of just the stream: the room a compressor asks for is about
         // the band's size again, which every band would otherwise keep.
         deflated.stream.assign(m_out.begin(), m_out.end());
         return true;
     }
 
-private:
-    bool Runs(const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& out)
+    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last)
     {
-        if (!m_runsReady || deflateReset(&m_runs) != Z_OK)
+        if (!m_zlibReady || deflateReset(&m_zlib) != Z_OK || deflateParams(&m_zlib, level, strategy) != Z_OK)
             return false;
-        out.resize(deflateBound(&m_runs, static_cast<uLong>(raw.size())) + 16);
-        m_runs.next_in = const_cast<unsigned char*>(raw.data());
-        m_runs.avail_in = static_cast<uInt>(raw.size());
-        m_runs.next_out = out.data();
-        m_runs.avail_out = static_cast<uInt>(out.size());
-        const int result = deflate(&m_runs, last ? Z_FINISH : Z_SYNC_FLUSH);
-        out.resize(m_runs.total_out);
-        return last ? result == Z_STREAM_END : result == Z_OK && m_runs.avail_in == 0 && m_runs.avail_out > 0;
+        m_out.resize(deflateBound(&m_zlib, static_cast<uLong>(raw.size())) + 16);
+        m_zlib.next_in = const_cast<unsigned char*>(raw.data());
+        m_zlib.avail_in = static_cast<uInt>(raw.size());
+        m_zlib.next_out = m_out.data();
+        m_zlib.avail_out = static_cast<uInt>(m_out.size());
+        const int result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
+        m_out.resize(m_zlib.total_out);
+        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0 && m_zlib.avail_out > 0;
     }
 
-    bool Search(const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& out)
+    bool Search(const std::vector<unsigned char>& raw, bool last)
     {
         if (!m_search)
             return false;
-        out.resize(libdeflate_deflate_compress_bound(m_search, raw.size()));
-        out.resize(libdeflate_deflate_compress(m_search, raw.data(), raw.size(), out.data(), out.size()));
-        return !out.empty() && (last || LeaveOpen(out));
+        m_out.resize(libdeflate_deflate_compress_bound(m_search, raw.size()));
+        m_out.resize(libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_out.data(), m_out.size()));
+        return !m_out.empty() && (last || LeaveOpen(m_out));
     }
 
     libdeflate_compressor* m_search;
-    z_stream m_runs{};
-    bool m_runsReady;
+    z_stream m_zlib{};
+    bool m_zlibReady;
     std::vector<unsigned char> m_out;
 };
 
@@ -233,12 +247,15 @@ Method Choose(const PngScanlines& lines)
     return best;
 }
 
-/// What libpng does by default, for images so small that trying costs more
-/// than it saves: every line with its own best filter, but for palette
-/// indices and samples below 8 bits, which filters only scramble.
-Method Default(bool filterable)
+/// A small image whole, in one band, as libpng writes it by default: each
+/// line with its own best filter, but for palette indices and samples below 8
+/// bits, which filters only scramble. A few kilobytes cost less to compress
+/// than to sample.
+bool DeflateSmall(const PngScanlines& lines, bool filterable, Deflated& deflated)
 {
-    return {filterable ? PngFilter::ADAPTIVE : PngFilter::NONE, Engine::SEARCH};
+    std::vector<unsigned char> raw;
+    Filter(lines, {0, lines.Count()}, filterable ? PngFilter::ADAPTIVE : PngFilter::NONE, raw);
+    return ThisThreadsDeflater().DeflateAsLibpng(raw, filterable, deflated);
 }
 
 /// Consecutive lines of at least BAND_BYTES filtered bytes, the last band
@@ -328,12 +345,19 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
 {
     try
     {
-        const bool small = FilteredBytes(lines, {0, lines.Count()}) <= SMALL_BYTES;
-        const Method method = small ? Default(filterable) : Choose(lines);
-        const std::vector<Lines> bands = BandsOf(lines);
-        std::vector<Deflated> deflated(bands.size());
-        if (!DeflateBands(lines, method, bands, deflated))
-            return false;
+        std::vector<Deflated> deflated(1);
+        if (FilteredBytes(lines, {0, lines.Count()}) <= SMALL_BYTES)
+        {
+            if (!DeflateSmall(lines, filterable, deflated[0]))
+                return false;
+        }
+        else
+        {
+            const std::vector<Lines> bands = BandsOf(lines);
+            deflated.resize(bands.size());
+            if (!DeflateBands(lines, Choose(lines), bands, deflated))
+                return false;
+        }
         Join(deflated, pieces);
         return true;
     }
