@@ -2,6 +2,7 @@
 
 #include "formats/ImagePixels.h"
 #include "formats/XpmColourTable.h"
+#include "formats/XpmPixels.h"
 #include "formats/XpmRowLookup.h"
 #include "formats/XpmWriter.h"
 
@@ -25,12 +26,13 @@ ColourKey KeyOf(const unsigned char* rgb)
 
 // Each pixel goes through an odd multiplication, which maps different
 // numbers to different numbers: a row that differs in one pixel from another
-// keeps its print different to the end.
-std::uint64_t RowPrint(const unsigned char* pixel, int width)
+// keeps its print different to the end. The pixels are those the XPM holds,
+// so that a change of alpha that changes what is written changes the print.
+std::uint64_t RowPrint(const XpmPixels& pixels, size_t first, int width)
 {
     std::uint64_t print = 0;
-    for (int x = 0; x < width; ++x, pixel += 3)
-        print = (print ^ KeyOf(pixel)) * 0x9E3779B97F4A7C15u;
+    for (size_t i = first; i < first + static_cast<size_t>(width); ++i)
+        print = (print ^ KeyOf(pixels[i])) * 0x9E3779B97F4A7C15u;
     return print;
 }
 
@@ -178,7 +180,7 @@ class Update
 {
 public:
     Update(const wxImage& image, const XpmExtras& source)
-        : m_image(image), m_text(source.text), m_prints(source.rowPrints)
+        : m_image(image), m_pixels(image), m_text(source.text), m_prints(source.rowPrints)
     {
     }
 
@@ -214,10 +216,8 @@ private:
         return m_table[line].transparent ? NONE : KeyOf(m_table[line].rgb);
     }
 
-    const unsigned char* Row(int y) const
-    {
-        return m_image.GetData() + static_cast<size_t>(y) * static_cast<size_t>(m_image.GetWidth()) * 3;
-    }
+    /// The place of row y's first pixel among the image's.
+    size_t RowStart(int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_image.GetWidth()); }
 
     /// How many pixels of row y have a code in the text: those within the text's size.
     int KeptWidth(int y) const
@@ -251,27 +251,26 @@ private:
         const bool printed = width == m_layout.width && m_prints.size() == static_cast<size_t>(m_layout.height);
         for (int y = 0; y < m_image.GetHeight(); ++y)
         {
-            const unsigned char* pixel = Row(y);
-            if (printed && y < m_layout.height && RowPrint(pixel, width) == m_prints[static_cast<size_t>(y)])
+            const size_t first = RowStart(y);
+            if (printed && y < m_layout.height && RowPrint(m_pixels, first, width) == m_prints[static_cast<size_t>(y)])
                 continue;
-            int x = 0;
+            size_t i = first;
             if (y < m_layout.height)
             {
                 for (const int line : OldLines(y))
                 {
+                    const unsigned char* pixel = m_pixels[i++];
                     if (!SameColour(line, pixel))
                     {
                         m_changed[static_cast<size_t>(y)] = true;
                         Paint(pixel);
                     }
-                    ++x;
-                    pixel += 3;
                 }
             }
-            for (; x < width; ++x, pixel += 3)
+            for (; i < first + static_cast<size_t>(width); ++i)
             {
                 m_changed[static_cast<size_t>(y)] = true;
-                Paint(pixel);
+                Paint(m_pixels[i]);
             }
         }
     }
@@ -379,24 +378,23 @@ private:
         const int width = m_image.GetWidth();
         std::string row;
         row.reserve(static_cast<size_t>(width) * (m_perPixel + static_cast<size_t>(m_longer)));
-        const unsigned char* pixel = Row(y);
-        int x = 0;
+        const size_t first = RowStart(y);
+        size_t i = first;
         if (y < m_layout.height)
         {
             const char* code = m_text.data() + m_layout.rows[static_cast<size_t>(y)];
             for (const int line : OldLines(y))
             {
+                const unsigned char* pixel = m_pixels[i++];
                 if (SameColour(line, pixel))
                     row.append(code, m_perPixel).append(m_suffix);
                 else
                     row += CodeFor(pixel);
-                ++x;
-                pixel += 3;
                 code += m_perPixel;
             }
         }
-        for (; x < width; ++x, pixel += 3)
-            row += CodeFor(pixel);
+        for (; i < first + static_cast<size_t>(width); ++i)
+            row += CodeFor(m_pixels[i]);
         return row;
     }
 
@@ -429,6 +427,7 @@ private:
     }
 
     const wxImage& m_image;
+    const XpmPixels m_pixels;
     const std::string& m_text;
     const std::vector<std::uint64_t>& m_prints;
     XpmLayout m_layout;
@@ -459,9 +458,9 @@ bool UpdateXpm(const wxImage& image, const XpmExtras& source, const std::string&
 
 std::vector<std::uint64_t> XpmRowPrints(const wxImage& image)
 {
+    const XpmPixels pixels(image);
     std::vector<std::uint64_t> prints(static_cast<size_t>(image.GetHeight()));
-    const size_t rowBytes = static_cast<size_t>(image.GetWidth()) * 3;
     for (size_t y = 0; y < prints.size(); ++y)
-        prints[y] = RowPrint(image.GetData() + y * rowBytes, image.GetWidth());
+        prints[y] = RowPrint(pixels, y * static_cast<size_t>(image.GetWidth()), image.GetWidth());
     return prints;
 }
