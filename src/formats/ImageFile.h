@@ -46,9 +46,10 @@ bool HasPartialAlpha(const wxImage& image);
 
 /// Writes the image, leaving it as it is, with ImageFormats' transparent
 /// colour as its transparent pixels whatever its mask (a BMP with an alpha
-/// channel as 32 bits a pixel with an alpha field), replacing the file
-/// atomically (AtomicFile::Replace): a failed write leaves any earlier file as
-/// it was. An XPM's array is named after the file (XpmArrayName). A record of
+/// channel as 32 bits a pixel with an alpha field; an XPM, which holds no
+/// partial alpha, with each pixel less than half opaque as None, XpmPixels),
+/// replacing the file atomically (AtomicFile::Replace): a failed write leaves
+/// any earlier file as it was. An XPM's array is named after the file (XpmArrayName). A record of
 /// the file the image came from keeps what the format can keep of it (see
 /// PngFile::Write); an XPM that was opened keeps its text but for what the
 /// image changed (see UpdateXpm), and the record then holds the text written.

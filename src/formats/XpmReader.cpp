@@ -13,15 +13,24 @@ bool ReadPixels(const std::string& text, const XpmLayout& layout, const XpmColou
 {
     XpmRowLookup lookup(table);
     unsigned char* out = image.GetData();
+    // The pixels are written through a copy of out: the pixels' bytes could be
+    // out itself for all the compiler knows, which would then be read again
+    // from memory for every pixel.
+    const auto fill = [&table, &out](const int* lines, size_t count) {
+        unsigned char* pixel = out;
+        for (size_t x = 0; x < count; ++x, pixel += 3)
+        {
+            if (lines[x] < 0)
+                return false;
+            std::memcpy(pixel, table[lines[x]].rgb, 3);
+        }
+        out = pixel;
+        return true;
+    };
     for (const std::uint32_t row : layout.rows)
     {
-        for (const int line : lookup.Lines(text.data() + row, static_cast<size_t>(layout.width)))
-        {
-            if (line < 0)
-                return false;
-            std::memcpy(out, table[line].rgb, 3);
-            out += 3;
-        }
+        if (!lookup.Lines(text.data() + row, static_cast<size_t>(layout.width), fill))
+            return false;
     }
     return true;
 }

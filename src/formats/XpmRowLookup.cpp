@@ -5,7 +5,7 @@
 
 namespace {
 
-/// The row's lines, with codes compared by same: a comparison of a fixed
+/// The piece's lines, with codes compared by same: a comparison of a fixed
 /// length, made for every pixel, is then a single instruction.
 template <class Same>
 void LookUp(const XpmColourTable& table, const char* codes, size_t count, const char* above, const std::vector<int>& linesAbove,
@@ -33,7 +33,7 @@ struct SameOfLength
 
 } // namespace
 
-const std::vector<int>& XpmRowLookup::Lines(const char* codes, size_t count)
+void XpmRowLookup::LookUpPiece(const char* codes, size_t count)
 {
     std::swap(m_lines, m_linesAbove);
     m_lines.resize(count);
@@ -57,5 +57,4 @@ const std::vector<int>& XpmRowLookup::Lines(const char* codes, size_t count)
         lookUp([perPixel](const char* a, const char* b) { return std::memcmp(a, b, perPixel) == 0; });
     }
     m_above = codes;
-    return m_lines;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/ImagePixels.h"
 #include "formats/XpmColourTable.h"
+#include "formats/XpmPixels.h"
 #include "formats/XpmRowLookup.h"
 #include "formats/XpmWriter.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,25 +27,37 @@ ColourKey KeyOf(const unsigned char* rgb)
 
 // Each pixel goes through an odd multiplication, which maps different
 // numbers to different numbers: a row that differs in one pixel from another
-// keeps its print different to the end.
-std::uint64_t RowPrint(const unsigned char* pixel, int width)
+// keeps its print different to the end. The pixels are those the XPM holds,
+// so that a change of alpha that changes what is written changes the print.
+std::uint64_t RowPrint(const XpmPixels& pixels, size_t first, int width)
 {
     std::uint64_t print = 0;
-    for (int x = 0; x < width; ++x, pixel += 3)
-        print = (print ^ KeyOf(pixel)) * 0x9E3779B97F4A7C15u;
+    for (size_t i = first; i < first + static_cast<size_t>(width); ++i)
+        print = (print ^ KeyOf(pixels[i])) * 0x9E3779B97F4A7C15u;
     return print;
 }
 
-/// Text put in place of some of the old.
+/// Text put in place of some of the old: inserted, then, when row is an
+/// image row, that row's new characters.
 struct Edit
 {
     size_t at;
     size_t removed;
     std::string inserted;
+    int row = -1;
 };
 
-/// The text with the edits made; empty when two edits overlap.
-std::string Apply(const std::string& text, std::vector<Edit>& edits)
+/// Appends the new characters of an image row, rowSize of them, to a text.
+struct RowWriter
+{
+    size_t rowSize;
+    std::function<void(int row, std::string& out)> append;
+};
+
+/// The text with the edits made; empty when two edits overlap. Rows are made
+/// as the text is put together: held apart first, a long row would take as
+/// much memory again.
+std::string Apply(const std::string& text, std::vector<Edit>& edits, const RowWriter& rows)
 {
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
     size_t size = text.size();
@@ -52,7 +66,7 @@ std::string Apply(const std::string& text, std::vector<Edit>& edits)
     {
         if (edit.at < from || edit.at + edit.removed > text.size())
             return std::string();
-        size = size - edit.removed + edit.inserted.size();
+        size = size - edit.removed + edit.inserted.size() + (edit.row >= 0 ? rows.rowSize : 0);
         from = edit.at + edit.removed;
     }
     std::string out;
@@ -62,6 +76,8 @@ std::string Apply(const std::string& text, std::vector<Edit>& edits)
     {
         out.append(text, from, edit.at - from);
         out += edit.inserted;
+        if (edit.row >= 0)
+            rows.append(edit.row, out);
         from = edit.at + edit.removed;
     }
     out.append(text, from, std::string::npos);
@@ -178,7 +194,7 @@ class Update
 {
 public:
     Update(const wxImage& image, const XpmExtras& source)
-        : m_image(image), m_text(source.text), m_prints(source.rowPrints)
+        : m_image(image), m_pixels(image), m_text(source.text), m_prints(source.rowPrints)
     {
     }
 
@@ -199,7 +215,9 @@ public:
         EditRows(edits);
         if (edits.empty())
             return true;
-        updated = Apply(m_text, edits);
+        const RowWriter rows{static_cast<size_t>(m_image.GetWidth()) * (m_perPixel + static_cast<size_t>(m_longer)),
+                             [this](int y, std::string& out) { AppendRow(y, out); }};
+        updated = Apply(m_text, edits, rows);
         return !updated.empty();
     }
 
@@ -214,10 +232,8 @@ private:
         return m_table[line].transparent ? NONE : KeyOf(m_table[line].rgb);
     }
 
-    const unsigned char* Row(int y) const
-    {
-        return m_image.GetData() + static_cast<size_t>(y) * static_cast<size_t>(m_image.GetWidth()) * 3;
-    }
+    /// The place of row y's first pixel among the image's.
+    size_t RowStart(int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_image.GetWidth()); }
 
     /// How many pixels of row y have a code in the text: those within the text's size.
     int KeptWidth(int y) const
@@ -225,10 +241,17 @@ private:
         return y < m_layout.height ? std::min(m_image.GetWidth(), m_layout.width) : 0;
     }
 
-    /// The lines that the codes of row y within the text's width read as.
-    const std::vector<int>& OldLines(int y)
+    /// Hands visit, in order, the line that each code of row y within the
+    /// text's width reads as.
+    template <class Visit>
+    void ForEachOldLine(int y, Visit visit)
     {
-        return m_lookup.Lines(m_text.data() + m_layout.rows[static_cast<size_t>(y)], static_cast<size_t>(KeptWidth(y)));
+        m_lookup.Lines(m_text.data() + m_layout.rows[static_cast<size_t>(y)], static_cast<size_t>(KeptWidth(y)),
+                       [&visit](const int* lines, size_t count) {
+                           for (size_t x = 0; x < count; ++x)
+                               visit(lines[x]);
+                           return true;
+                       });
     }
 
     bool SameColour(int line, const unsigned char* pixel) const
@@ -251,27 +274,25 @@ private:
         const bool printed = width == m_layout.width && m_prints.size() == static_cast<size_t>(m_layout.height);
         for (int y = 0; y < m_image.GetHeight(); ++y)
         {
-            const unsigned char* pixel = Row(y);
-            if (printed && y < m_layout.height && RowPrint(pixel, width) == m_prints[static_cast<size_t>(y)])
+            const size_t first = RowStart(y);
+            if (printed && y < m_layout.height && RowPrint(m_pixels, first, width) == m_prints[static_cast<size_t>(y)])
                 continue;
-            int x = 0;
+            size_t i = first;
             if (y < m_layout.height)
             {
-                for (const int line : OldLines(y))
-                {
+                ForEachOldLine(y, [&](int line) {
+                    const unsigned char* pixel = m_pixels[i++];
                     if (!SameColour(line, pixel))
                     {
                         m_changed[static_cast<size_t>(y)] = true;
                         Paint(pixel);
                     }
-                    ++x;
-                    pixel += 3;
-                }
+                });
             }
-            for (; x < width; ++x, pixel += 3)
+            for (; i < first + static_cast<size_t>(width); ++i)
             {
                 m_changed[static_cast<size_t>(y)] = true;
-                Paint(pixel);
+                Paint(m_pixels[i]);
             }
         }
     }
@@ -374,30 +395,25 @@ private:
         return *m_lastKeyCode;
     }
 
-    std::string NewRow(int y)
+    /// Appends row y's new characters to row.
+    void AppendRow(int y, std::string& row)
     {
-        const int width = m_image.GetWidth();
-        std::string row;
-        row.reserve(static_cast<size_t>(width) * (m_perPixel + static_cast<size_t>(m_longer)));
-        const unsigned char* pixel = Row(y);
-        int x = 0;
+        const size_t first = RowStart(y);
+        size_t i = first;
         if (y < m_layout.height)
         {
             const char* code = m_text.data() + m_layout.rows[static_cast<size_t>(y)];
-            for (const int line : OldLines(y))
-            {
+            ForEachOldLine(y, [&](int line) {
+                const unsigned char* pixel = m_pixels[i++];
                 if (SameColour(line, pixel))
                     row.append(code, m_perPixel).append(m_suffix);
                 else
                     row += CodeFor(pixel);
-                ++x;
-                pixel += 3;
                 code += m_perPixel;
-            }
+            });
         }
-        for (; x < width; ++x, pixel += 3)
-            row += CodeFor(pixel);
-        return row;
+        for (; i < first + static_cast<size_t>(m_image.GetWidth()); ++i)
+            row += CodeFor(m_pixels[i]);
     }
 
     size_t CloseOfRow(int y) const
@@ -412,7 +428,7 @@ private:
         for (int y = 0; y < std::min(height, m_layout.height); ++y)
         {
             if (m_changed[static_cast<size_t>(y)] || m_longer > 0)
-                edits.push_back({m_layout.rows[static_cast<size_t>(y)], rowSize, NewRow(y)});
+                edits.push_back({m_layout.rows[static_cast<size_t>(y)], rowSize, std::string(), y});
         }
         if (height < m_layout.height)
         {
@@ -421,14 +437,15 @@ private:
         }
         else if (height > m_layout.height)
         {
-            std::vector<std::string> rows;
+            std::vector<std::string> rows(static_cast<size_t>(height - m_layout.height));
             for (int y = m_layout.height; y < height; ++y)
-                rows.push_back(NewRow(y));
+                AppendRow(y, rows[static_cast<size_t>(y - m_layout.height)]);
             edits.push_back(AppendStrings(m_text, m_layout.rows.back(), rows, true));
         }
     }
 
     const wxImage& m_image;
+    const XpmPixels m_pixels;
     const std::string& m_text;
     const std::vector<std::uint64_t>& m_prints;
     XpmLayout m_layout;
@@ -459,9 +476,9 @@ bool UpdateXpm(const wxImage& image, const XpmExtras& source, const std::string&
 
 std::vector<std::uint64_t> XpmRowPrints(const wxImage& image)
 {
+    const XpmPixels pixels(image);
     std::vector<std::uint64_t> prints(static_cast<size_t>(image.GetHeight()));
-    const size_t rowBytes = static_cast<size_t>(image.GetWidth()) * 3;
     for (size_t y = 0; y < prints.size(); ++y)
-        prints[y] = RowPrint(image.GetData() + y * rowBytes, image.GetWidth());
+        prints[y] = RowPrint(pixels, y * static_cast<size_t>(image.GetWidth()), image.GetWidth());
     return prints;
 }

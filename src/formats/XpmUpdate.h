@@ -9,7 +9,7 @@
 #include <vector>
 
 /// The text of the XPM that the image was opened from or last saved as, with
-/// only what the image changed:
+/// only what the image's pixels as an XPM holds them (XpmPixels) changed:
 /// - a row that holds a changed pixel gets new characters between its quotes,
 ///   where each unchanged pixel keeps its code and each changed one takes the
 ///   first line that reads as its colour (None for the transparent colour)
@@ -29,7 +29,7 @@
 /// the source gives and the image still has is taken as unchanged.
 bool UpdateXpm(const wxImage& image, const XpmExtras& source, const std::string& arrayName, std::string& updated);
 
-/// A print of each row of the image: rows of one width that differ in one
-/// pixel always have different prints, rows that differ in more all but
-/// always (once in 2^64).
+/// A print of each row of the image as an XPM holds it (XpmPixels): rows of
+/// one width that differ in one such pixel always have different prints, rows
+/// that differ in more all but always (once in 2^64).
 std::vector<std::uint64_t> XpmRowPrints(const wxImage& image);

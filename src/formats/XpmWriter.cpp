@@ -1,7 +1,7 @@
 #include "formats/XpmWriter.h"
 
 #include "formats/ImageFormats.h"
-#include "formats/ImagePixels.h"
+#include "formats/XpmPixels.h"
 
 #include <wx/filename.h>
 
@@ -23,12 +23,10 @@ const std::string KEY_CHARACTERS = ".#$%&'()*+,-/0123456789:;<=>?@ABCDEFGHIJKLMN
 class ColourIndex
 {
 public:
-    explicit ColourIndex(const wxImage& image)
+    explicit ColourIndex(const XpmPixels& pixels)
     {
-        const unsigned char* data = image.GetData();
-        const size_t count = ImagePixels::Count(image);
-        for (size_t i = 0; i < count; ++i, data += 3)
-            IndexOf(data);
+        for (size_t i = 0; i < pixels.Count(); ++i)
+            IndexOf(pixels[i]);
     }
 
     /// The pixel's colour's place. Most pixels hit a small table of recent
@@ -79,15 +77,15 @@ void AppendColourLines(std::string& text, const std::vector<unsigned long>& colo
 
 // Rows go out in blocks of about a megabyte: the whole text of a large image
 // at once would take as much memory again as the image itself.
-bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<std::string>& keys, int perPixel,
-                    const ImageFormats::ByteSink& write)
+bool WritePixelRows(const wxImage& image, const XpmPixels& pixels, ColourIndex& index,
+                    const std::vector<std::string>& keys, int perPixel, const ImageFormats::ByteSink& write)
 {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const size_t rowBytes = static_cast<size_t>(width) * perPixel + 4;
     const int rowsPerBlock = static_cast<int>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
     std::string block;
-    const unsigned char* pixel = image.GetData();
+    size_t pixel = 0;
     for (int y = 0; y < height; y += rowsPerBlock)
     {
         const int rows = std::min(rowsPerBlock, height - y);
@@ -96,8 +94,8 @@ bool WritePixelRows(const wxImage& image, ColourIndex& index, const std::vector<
         for (int row = 0; row < rows; ++row)
         {
             *out++ = '"';
-            for (int x = 0; x < width; ++x, out += perPixel, pixel += 3)
-                std::memcpy(out, keys[index.IndexOf(pixel)].data(), static_cast<size_t>(perPixel));
+            for (int x = 0; x < width; ++x, out += perPixel, ++pixel)
+                std::memcpy(out, keys[index.IndexOf(pixels[pixel])].data(), static_cast<size_t>(perPixel));
             std::memcpy(out, "\",\n", 3);
             out += 3;
         }
@@ -129,7 +127,8 @@ std::string ValuesLine(const wxImage& image, size_t colours, int perPixel)
 
 bool WriteXpm(const wxImage& image, const std::string& name, const ImageFormats::ByteSink& write)
 {
-    ColourIndex index(image);
+    const XpmPixels pixels(image);
+    ColourIndex index(pixels);
     const int perPixel = KeyLength(index.colours.size());
     std::vector<std::string> keys(index.colours.size());
     for (size_t i = 0; i < keys.size(); ++i)
@@ -138,7 +137,8 @@ bool WriteXpm(const wxImage& image, const std::string& name, const ImageFormats:
     std::string text = "/* XPM */\nstatic const char *" + XpmCName(name) + "[] = {\n";
     text += ValuesLine(image, index.colours.size(), perPixel);
     AppendColourLines(text, index.colours, keys);
-    return write(text.data(), text.size()) && WritePixelRows(image, index, keys, perPixel, write) && write("};\n", 3);
+    return write(text.data(), text.size()) && WritePixelRows(image, pixels, index, keys, perPixel, write) &&
+           write("};\n", 3);
 }
 
 std::string WriteXpm(const wxImage& image, const std::string& name)

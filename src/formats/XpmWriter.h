@@ -9,7 +9,8 @@
 #include <string>
 
 /// The image as XPM text that every XPM reader takes: colours only as
-/// #RRGGBB, the transparent colour as None, codes of printable characters
+/// #RRGGBB, the transparent colour and every pixel less than half opaque as
+/// None (XpmPixels), codes of printable characters
 /// (never a space, quote or backslash), as few characters per pixel as the
 /// colours allow. name, made a C name, becomes the C array's name.
 std::string WriteXpm(const wxImage& image, const std::string& name);

@@ -1,6 +1,7 @@
 #include "services/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -43,6 +44,22 @@ mode_t NewFileMode(const struct stat* existing)
     return 0666 & ~mask;
 }
 
+/// Gives the new file its permissions, writes it through write and flushes it.
+/// A write past the file-size limit (ulimit -f) would end the process with
+/// SIGXFSZ and leave the new file behind: while this writes the signal is
+/// ignored, so that such a write fails (EFBIG) like one to a full disk.
+bool WriteNewFile(int descriptor, mode_t mode, const std::function<bool(int descriptor)>& write)
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction before;
+    sigaction(SIGXFSZ, &ignore, &before);
+    const bool complete = fchmod(descriptor, mode) == 0 && write(descriptor) && fsync(descriptor) == 0;
+    sigaction(SIGXFSZ, &before, nullptr);
+    return complete;
+}
+
 bool FlushFolder(const std::string& folder)
 {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -71,8 +88,7 @@ bool Replace(const std::string& path, const std::function<bool(int descriptor)>&
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return false;
-    const bool complete = fchmod(descriptor, NewFileMode(exists ? &existing : nullptr)) == 0 && write(descriptor) &&
-                          fsync(descriptor) == 0;
+    const bool complete = WriteNewFile(descriptor, NewFileMode(exists ? &existing : nullptr), write);
     const bool closed = close(descriptor) == 0;
     if (!complete || !closed || s_rename(temporary.data(), target.c_str()) != 0)
     {

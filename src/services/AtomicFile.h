@@ -14,7 +14,8 @@ namespace AtomicFile
 /// the target and flushes the folder. Through a symbolic link the file it
 /// resolves to is replaced and the link stays. An existing target keeps its
 /// permissions; one the user may not write to is refused and left untouched.
-/// On any failure the new file is removed and false returned.
+/// On any failure, a write past the file-size limit (ulimit -f) included, the
+/// new file is removed and false returned.
 bool Replace(const std::string& path, const std::function<bool(int descriptor)>& write);
 /// Writes all of data to the descriptor; false on a failed write.
 bool WriteAll(int descriptor, const void* data, std::size_t size);

@@ -3,6 +3,7 @@
 // entries), the colour space, the profile and the resolution.
 #include "InputFile.h"
 
+#include "formats/BmpLayout.h"
 #include "formats/ImageFile.h"
 #include "support/SamePixels.h"
 
@@ -11,19 +12,44 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string s_in;
 std::string s_out;
 
-bool KeptWhatItCould(const FileRecord& before, const FileRecord& after)
+std::uint32_t ColourSpace(const std::vector<unsigned char>& headerTail)
 {
-    return before.bmpHeaderTail.size() == after.bmpHeaderTail.size() && before.bmpProfile == after.bmpProfile &&
+    using namespace BmpLayout;
+    return LittleEndian(&headerTail[COLOUR_SPACE - INFO_HEADER_END], 4);
+}
+
+// A header with a colour space (108 bytes or more) comes back as long, with
+// the colour space, its endpoints and gammas as they were. A file without one
+// has none written, but for an image with an alpha channel: the writer gives
+// that the 108-byte header, whose alpha mask every reader knows, and sRGB.
+bool KeptColourSpace(const FileRecord& before, const FileRecord& after, const wxImage& image)
+{
+    using namespace BmpLayout;
+    const std::vector<unsigned char>& was = before.bmpHeaderTail;
+    const std::vector<unsigned char>& is = after.bmpHeaderTail;
+    if (was.empty())
+        return image.HasAlpha() ? is.size() == V4_HEADER_SIZE - INFO_HEADER_SIZE && ColourSpace(is) == LCS_SRGB
+                                : is.empty();
+    const std::ptrdiff_t from = COLOUR_SPACE - INFO_HEADER_END;
+    const std::ptrdiff_t to = CALIBRATION_END - INFO_HEADER_END;
+    return is.size() == was.size() && std::equal(was.begin() + from, was.begin() + to, is.begin() + from);
+}
+
+bool KeptWhatItCould(const FileRecord& before, const FileRecord& after, const wxImage& image)
+{
+    return KeptColourSpace(before, after, image) && before.bmpProfile == after.bmpProfile &&
            std::equal(before.bmpPixelsPerMetre, before.bmpPixelsPerMetre + 2, after.bmpPixelsPerMetre) &&
            after.palette.size() >= before.palette.size() &&
            std::equal(before.palette.begin(), before.palette.end(), after.palette.begin());
@@ -53,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FileRecord kept;
         if (!ImageFile::Write(image, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &record) ||
             !ImageFile::Read(again, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &kept) || !SamePixels(image, again, PixelMatch::Exact) ||
-            !KeptWhatItCould(record, kept))
+            !KeptWhatItCould(record, kept, image))
             std::abort();
     }
     std::remove(s_in.c_str());

@@ -1,7 +1,9 @@
 // Any PNG libpng takes must come back from what the writer makes of it with
-// the same pixels (a fully transparent pixel may change colour) and with the
-// chunks it kept, unchanged and in their order; and what the writer made
-// must come back byte for byte, 16-bit samples, colour key and all.
+// the same pixels as the editor sees them (without an alpha channel the
+// transparent colour is transparent; a fully transparent pixel may change
+// colour) and with the chunks it kept, unchanged and in their order; and what
+// the writer made must come back byte for byte, 16-bit samples, colour key
+// and all.
 #include "formats/PngFile.h"
 #include "support/SamePixels.h"
 

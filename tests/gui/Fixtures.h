@@ -11,7 +11,6 @@
 
 #include <functional>
 
-#include <csignal>
 #include <sys/resource.h>
 
 /// Writes an image file through wxImage::SaveFile, with the handlers the
@@ -49,25 +48,22 @@ private:
 /// Makes nobody the owner of the file or folder (when the tests run as root).
 void GiveToNobody(const wxString& path);
 
-/// Limits the size of files this process may write, as a full disk would.
+/// Limits the size of files this process may write, as a full disk would, the
+/// way ulimit -f does: SIGXFSZ, which a write past the limit sends, is left as
+/// the process has it (at its default it ends the process), so that a write
+/// that does not guard against it shows.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_handler);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
 
 private:
     rlimit m_saved;
-    sighandler_t m_handler;
 };

@@ -1,13 +1,24 @@
+#include "formats/ImageFile.h"
+#include "formats/ImageFormats.h"
 #include "formats/XpmColourTable.h"
 #include "formats/XpmFileHandler.h"
 #include "formats/XpmReader.h"
 #include "formats/XpmWriter.h"
+#include "support/BmpBuilder.h"
+#include "support/FileBytes.h"
+#include "support/FileText.h"
+#include "support/LibXpm.h"
 #include "support/PeakMemory.h"
+#include "support/SamePixels.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/colour.h>
 #include <wx/mstream.h>
+
+#include <array>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +38,48 @@ std::string Xpm(const std::string& header, const std::vector<std::string>& lines
     for (const std::string& line : lines)
         text += "\"" + line + "\",\n";
     return text + "};\n";
+}
+
+/// One row of pixels, each of its own colour, with alphas on both sides of half.
+const std::uint8_t ROW_ALPHAS[] = {0, 1, 127, 128, 200, 255};
+constexpr int ROW_WIDTH = 6;
+
+wxColour RowColour(int x)
+{
+    return wxColour(40 * x + 1, 50, 60 + x);
+}
+
+/// The row as an RGBA PNG, as the toolkit's PNG writer (like most) stores it.
+Bytes RgbaPng()
+{
+    wxImage image(ROW_WIDTH, 1);
+    image.SetAlpha();
+    for (int x = 0; x < ROW_WIDTH; ++x)
+    {
+        image.SetRGB(x, 0, RowColour(x).Red(), RowColour(x).Green(), RowColour(x).Blue());
+        image.SetAlpha(x, 0, ROW_ALPHAS[x]);
+    }
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    Bytes bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+/// The row as a 32-bit BMP whose bit fields give alpha the top byte.
+Bytes AlphaFieldBmp()
+{
+    std::vector<std::uint32_t> pixels;
+    for (int x = 0; x < ROW_WIDTH; ++x)
+    {
+        const wxColour c = RowColour(x);
+        pixels.push_back(std::uint32_t(ROW_ALPHAS[x]) << 24 | std::uint32_t(c.Red()) << 16 | c.Green() << 8 | c.Blue());
+    }
+    return BmpBuilder(ROW_WIDTH, 1, 32, 108)
+        .Compression(3)
+        .Masks({0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000})
+        .Pixels(pixels)
+        .Bytes();
 }
 
 } // namespace
@@ -265,5 +318,67 @@ TEST(XpmTest, AFileOfQuotesCostsNoMoreThanItsText)
         const PeakMemory peak;
         EXPECT_EQ(ReadXpm(c.text, image), c.reads);
         EXPECT_LT(peak.GrowthKilobytes(), c.kilobytes) << "kB beyond the text";
+    }
+}
+
+// XPM holds no partial alpha. Of an alpha channel, as an icon with smoothed
+// edges brings it from a PNG or a 32-bit BMP, every pixel less than half
+// opaque is written None, as GIMP's and ImageMagick's XPM writers do, and every
+// other opaque in its own colour; the image in memory keeps its alpha. A
+// save over the text of an XPM that was opened, one of the same colours
+// without alpha, follows the same rule.
+TEST(XpmTest, PixelsLessThanHalfOpaqueAreWrittenAsNone)
+{
+    ImageFormats::RegisterImageHandlers();
+    const struct
+    {
+        const char* what;
+        const char* name;
+        wxBitmapType type;
+        Bytes bytes;
+    } sources[] = {
+        {"an RGBA PNG", "icon.png", wxBITMAP_TYPE_PNG, RgbaPng()},
+        {"a 32-bit BMP with an alpha field", "icon.bmp", wxBITMAP_TYPE_BMP, AlphaFieldBmp()},
+    };
+    for (const auto& source : sources)
+    {
+        for (const bool overOpenedXpm : {false, true})
+        {
+            SCOPED_TRACE(std::string(source.what) + (overOpenedXpm ? ", over an opened XPM" : ", as a new XPM"));
+            const TempDir dir;
+            WriteFile(dir.Path(source.name), source.bytes);
+            wxImage image;
+            ASSERT_TRUE(ImageFile::Read(image, dir.Path(source.name), source.type));
+            ASSERT_TRUE(image.HasAlpha());
+            const wxImage before = image.Copy();
+
+            const wxString path = dir.Path("icon.xpm");
+            FileRecord record;
+            if (overOpenedXpm)
+            {
+                wxImage opaque = image.Copy();
+                opaque.ClearAlpha();
+                ASSERT_TRUE(WriteFileText(path, WriteXpm(opaque, "icon_xpm")));
+                wxImage opened;
+                ASSERT_TRUE(ImageFile::Read(opened, path, wxBITMAP_TYPE_XPM, &record));
+            }
+            ASSERT_TRUE(ImageFile::Write(image, path, wxBITMAP_TYPE_XPM, overOpenedXpm ? &record : nullptr));
+            EXPECT_TRUE(SamePixels(image, before, PixelMatch::Exact)) << "the image is not changed";
+
+            EXPECT_TRUE(CxpmAccepts(path));
+            const LibXpmImage seen = ReadWithLibXpm(path);
+            ASSERT_TRUE(seen.read && seen.coloursKnown);
+            ASSERT_EQ(wxSize(seen.width, seen.height), wxSize(ROW_WIDTH, 1));
+            for (int x = 0; x < ROW_WIDTH; ++x)
+            {
+                const auto& pixel = seen.pixels[static_cast<size_t>(x)];
+                if (ROW_ALPHAS[x] < 128)
+                    EXPECT_EQ(pixel[3], 1) << "alpha " << int(ROW_ALPHAS[x]) << " is None";
+                else
+                    EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
+                              (std::array<int, 4>{RowColour(x).Red(), RowColour(x).Green(), RowColour(x).Blue(), 0}))
+                        << "alpha " << int(ROW_ALPHAS[x]) << " is opaque in its colour";
+            }
+        }
     }
 }

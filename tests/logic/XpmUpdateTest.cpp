@@ -2,6 +2,7 @@
 // libXpm, the format's reference reader, reads what Pixwell shows.
 #include "image/EditedImage.h"
 #include "formats/XpmReader.h"
+#include "formats/XpmRowLookup.h"
 #include "formats/XpmUpdate.h"
 #include "support/FileText.h"
 #include "support/LibXpm.h"
@@ -329,4 +330,43 @@ TEST_F(XpmUpdateTest, RowPrintsTellRowsThatDifferInOnePixel)
             }
         }
     }
+}
+
+// Rows are looked up a piece at a time. Two rows a little wider than a piece,
+// in runs of codes that cross the pieces' boundary, each row's runs of its
+// own length, read as written; cells painted on both sides of the boundary
+// change only their own codes.
+TEST_F(XpmUpdateTest, RowsWiderThanALookupPieceReadAndSaveWhole)
+{
+    const int piece = static_cast<int>(XpmRowLookup::PIECE_WIDTH);
+    const int width = piece + 9;
+    std::string rows[2];
+    wxImage expected(width, 2);
+    const wxColour colours[] = {RED, GREEN, BLUE};
+    for (int x = 0; x < width; ++x)
+    {
+        rows[0] += "abc"[x / 7 % 3];
+        rows[1] += "abc"[(x + 3) / 5 % 3];
+        for (int y = 0; y < 2; ++y)
+        {
+            const wxColour& colour = colours[rows[y][x] - 'a'];
+            expected.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+        }
+    }
+    const std::string values = "static char *wide[] = {\n\"" + std::to_string(width) + " 2 ";
+    const std::string colourLines = " 1\",\n\"a c #FF0000\",\n\"b c #00FF00\",\n\"c c #0000FF\",\n";
+    const std::string text = values + "3" + colourLines + "\"" + rows[0] + "\",\n\"" + rows[1] + "\"\n};\n";
+    wxImage image = Read(text);
+    ASSERT_EQ(image.GetSize(), expected.GetSize());
+    EXPECT_EQ(0, memcmp(image.GetData(), expected.GetData(), static_cast<size_t>(width) * 2 * 3));
+
+    ASSERT_EQ(rows[0].substr(static_cast<size_t>(piece) - 1, 2), "cc") << "a run across the boundary";
+    image.SetRGB(piece, 0, 255, 0, 0);
+    image.SetRGB(piece - 1, 1, 255, 255, 255);
+    image.SetRGB(piece, 1, 255, 255, 255);
+    rows[0][static_cast<size_t>(piece)] = 'a';
+    rows[1][static_cast<size_t>(piece) - 1] = rows[1][static_cast<size_t>(piece)] = '.';
+    const std::string edited = values + "4" + colourLines + "\". c #FFFFFF\",\n\"" + rows[0] + "\",\n\"" + rows[1] +
+                               "\"\n};\n";
+    EXPECT_TRUE(Updated(image, text) == edited) << "only the painted cells' codes change";
 }

@@ -1,19 +1,21 @@
 #include "support/SamePixels.h"
 
+#include "formats/ImagePixels.h"
+
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
-bool SameAsSeen(const wxImage& a, const wxImage& b, std::size_t count)
+bool SameAsSeen(const wxImage& a, const wxImage& b)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    const ImagePixels::RgbaView pixelsA(a);
+    const ImagePixels::RgbaView pixelsB(b);
+    for (std::size_t i = 0; i < pixelsA.Count(); ++i)
     {
-        const int alphaA = a.HasAlpha() ? a.GetAlpha()[i] : 255;
-        const int alphaB = b.HasAlpha() ? b.GetAlpha()[i] : 255;
-        if (alphaA != alphaB)
-            return false;
-        if (alphaA != 0 && std::memcmp(a.GetData() + 3 * i, b.GetData() + 3 * i, 3) != 0)
+        const ImagePixels::Rgba pixelA = pixelsA[i];
+        const ImagePixels::Rgba pixelB = pixelsB[i];
+        if (pixelA[3] != pixelB[3] || (pixelA[3] != 0 && pixelA != pixelB))
             return false;
     }
     return true;
@@ -25,9 +27,9 @@ bool SamePixels(const wxImage& a, const wxImage& b, PixelMatch match)
 {
     if (a.GetSize() != b.GetSize())
         return false;
-    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
     if (match == PixelMatch::AsSeen)
-        return SameAsSeen(a, b, count);
+        return SameAsSeen(a, b);
+    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
     return a.HasAlpha() == b.HasAlpha() && std::memcmp(a.GetData(), b.GetData(), 3 * count) == 0 &&
            (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), count) == 0);
 }

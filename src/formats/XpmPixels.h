@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/image.h>
+
+#include <cstddef>
+
+/// An image's pixels as an XPM holds them. XPM has no partial alpha: a pixel
+/// of an alpha channel less than half opaque (below 128, where GIMP's and
+/// ImageMagick's XPM writers split too) is the transparent colour, written
+/// None; any other is its own colour, opaque. The image itself is not changed.
+class XpmPixels
+{
+public:
+    explicit XpmPixels(const wxImage& image);
+
+    /// Red, green and blue of pixel i, counted row by row.
+    const unsigned char* operator[](std::size_t i) const
+    {
+        return m_alpha && m_alpha[i] < OPAQUE_FROM ? TRANSPARENT_RGB : m_rgb + 3 * i;
+    }
+    std::size_t Count() const { return m_count; }
+
+private:
+    static constexpr unsigned char OPAQUE_FROM = 128;
+    static const unsigned char TRANSPARENT_RGB[3];
+
+    const unsigned char* m_rgb;
+    const unsigned char* m_alpha;
+    std::size_t m_count;
+};
