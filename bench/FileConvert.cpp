@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     if (!toolkit.IsOk())
         return 2;
     wxLog::EnableLogging(false);
-    ImageFormats::RegisterImageHandlers();
+    ImageFile::RegisterImageHandlers();
     wxImage image;
     FileRecord record;
     const wxString in = wxString::FromUTF8(argv[1]);

@@ -8,6 +8,7 @@
 #include "canvas/ImageCanvas.h"
 #include "support/EventWaits.h"
 #include "support/ReferenceView.h"
+#include "support/ShownImage.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -43,13 +44,13 @@ void ReportPaints(benchmark::State& state, int before)
 
 void UseImage(int side, int pixelSize)
 {
-    wxImage& image = s_canvas->GetImage();
-    if (!image.IsOk() || image.GetWidth() != side)
+    if (s_canvas->GetImage().GetWidth() != side)
     {
-        image = wxImage(side, side, false);
+        wxImage image(side, side, false);
         unsigned char* data = image.GetData();
         for (size_t i = 0; i < static_cast<size_t>(side) * side * 3; ++i)
             data[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+        ShowImage(*s_canvas, image);
     }
     CanvasSettings settings;
     s_canvas->GetSettings(&settings);

@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/SettingsStore.h"
 #include "app/SettingsRepair.h"
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 
 #include <wx/cmndata.h>
 #include <wx/fileconf.h>
@@ -93,7 +93,7 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
     // The store's parser asserts or shows error boxes on damaged lines.
     RepairSettingsFile(std::string(wxFileConfig::GetLocalFileName("Pixwell").fn_str()));
     g_config = new SettingsStore;
-    ImageFormats::RegisterImageHandlers();
+    ImageFile::RegisterImageHandlers();
     RegisterZipFileSystem();
     g_printData = new wxPrintData;
     g_printData->SetPaperId(wxPAPER_LETTER);

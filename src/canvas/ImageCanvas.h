@@ -34,7 +34,7 @@ public:
     void ZoomOut();
     void GetSettings(CanvasSettings* settings) const;
     void SetSettings(const CanvasSettings& settings, bool redraw);
-    wxImage& GetImage() { return m_edited.GetImage(); }
+    const wxImage& GetImage() const { return m_edited.GetImage(); }
     bool IsModified() const { return m_edited.IsModified(); }
 
     /// Renders the view into the back buffer and has the window show it.

@@ -2,7 +2,7 @@
 #include "app/MainFrame.h"
 #include "services/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 
 #include <wx/filedlg.h>
 

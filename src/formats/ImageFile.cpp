@@ -1,15 +1,17 @@
 #include "formats/ImageFile.h"
 
-#include "services/AtomicFile.h"
-#include "formats/BmpFile.h"
-#include "formats/BmpHeader.h"
-#include "formats/HeaderCheck.h"
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
-#include "formats/PngFile.h"
-#include "formats/XpmReader.h"
-#include "formats/XpmUpdate.h"
-#include "formats/XpmWriter.h"
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/BmpFile.h"
+#include "formats/bmp/BmpHeader.h"
+#include "formats/png/PngCheck.h"
+#include "formats/png/PngFile.h"
+#include "formats/xpm/XpmFileHandler.h"
+#include "formats/xpm/XpmReader.h"
+#include "formats/xpm/XpmUpdate.h"
+#include "formats/xpm/XpmWriter.h"
+#include "services/AtomicFile.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -102,8 +104,8 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 {
     std::vector<unsigned char> bytes;
     BmpHeader header;
-    return ReadWholeFile(path, bytes) && HeaderCheck::BmpIsSafe(bytes.data(), bytes.size(), header) &&
-           BmpFile::Read(bytes, header, image, record);
+    return ReadWholeFile(path, bytes) && BmpCheck::IsSafe(bytes.data(), bytes.size(), header) &&
+           BmpFile::Read(bytes, header, image, record.bmp);
 }
 
 // libpng allocates whatever a chunk's length claims before reading it. The
@@ -113,12 +115,12 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);
-    if (!file.IsOpened() || !HeaderCheck::PngIsSafe(file) || file.Seek(0) != 0)
+    if (!file.IsOpened() || !PngCheck::IsSafe(file) || file.Seek(0) != 0)
         return false;
     wxFileInputStream stream(file);
     wxBufferedInputStream in(stream, 1 << 16);
     return PngFile::Read(
-        [&in](void* out, std::size_t length) { return in.Read(out, length).LastRead() == length; }, image, record);
+        [&in](void* out, std::size_t length) { return in.Read(out, length).LastRead() == length; }, image, record.png);
 }
 
 // The text is kept as read, for the next save to change only what the user changed.
@@ -142,17 +144,17 @@ bool ReplaceFile(const wxString& path, const std::function<bool(const ImageForma
 
 bool SaveBmp(const wxImage& image, const wxString& path, FileRecord* record)
 {
-    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return BmpFile::Write(image, record, write); });
+    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return BmpFile::Write(image, record ? &record->bmp : nullptr, write); });
 }
 
 bool SavePng(const wxImage& image, const wxString& path, FileRecord* record)
 {
-    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return PngFile::Write(image, record, write); });
+    return ReplaceFile(path, [&](const ImageFormats::ByteSink& write) { return PngFile::Write(image, record ? &record->png : nullptr, write); });
 }
 
 // An XPM that was opened keeps its text: only what the image changed is
 // written anew, and the array keeps its name under the same file name.
-bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmExtras& kept)
+bool WriteKeptXpm(const wxImage& image, const wxString& path, XpmRecord& kept)
 {
     const std::string fileName = wxFileName(path).GetName().utf8_string();
     std::string updated;
@@ -174,6 +176,16 @@ bool SaveXpm(const wxImage& image, const wxString& path, FileRecord* record)
                        [&](const ImageFormats::ByteSink& write) { return WriteXpm(image, XpmArrayName(path), write); });
 }
 
+// The toolkit registers its BMP handler by itself, and logs a debug line for
+// every handler added twice: only the missing ones are added.
+void AddHandlerOnce(wxImageHandler* handler)
+{
+    if (wxImage::FindHandler(handler->GetType()))
+        delete handler;
+    else
+        wxImage::AddHandler(handler);
+}
+
 } // namespace
 
 namespace ImageFile
@@ -187,6 +199,14 @@ const std::vector<ImageCodec>& Codecs()
         {"png", "PNG Files", wxBITMAP_TYPE_PNG, LoadPng, SavePng},
     };
     return codecs;
+}
+
+void RegisterImageHandlers()
+{
+    AddHandlerOnce(new wxBMPHandler);
+    AddHandlerOnce(new wxPNGHandler);
+    AddHandlerOnce(new wxJPEGHandler);
+    AddHandlerOnce(new XpmFileHandler);
 }
 
 const ImageCodec* FindCodec(wxBitmapType type)
@@ -210,7 +230,7 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* r
     if (!codec->read(image, path, read))
         return false;
     RecolourMask(image);
-    FoldBinaryAlpha(image, read.pngLowBytes);
+    FoldBinaryAlpha(image, read.png.lowBytes);
     if (record)
         *record = std::move(read);
     // A palette read from the file goes stale with the first new colour painted,
@@ -235,3 +255,26 @@ bool Write(const wxImage& image, const wxString& path, wxBitmapType type, FileRe
 }
 
 } // namespace ImageFile
+
+wxString ImageFileFilter()
+{
+    wxString filter;
+    for (const ImageCodec& format : ImageFile::Codecs())
+    {
+        filter += filter.empty() ? "" : "|";
+        filter += wxString::Format("%s(*.%s)|*.%s", format.label, format.extension, format.extension);
+    }
+    return filter;
+}
+
+// Anything that is not BMP or PNG is read and written as XPM, the editor's own format.
+wxBitmapType ImageTypeFromExtension(const wxString& path)
+{
+    const wxString extension = wxFileName(path, wxPATH_NATIVE).GetExt();
+    for (const ImageCodec& format : ImageFile::Codecs())
+    {
+        if (extension.CmpNoCase(format.extension) == 0)
+            return format.type;
+    }
+    return wxBITMAP_TYPE_XPM;
+}

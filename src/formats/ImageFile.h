@@ -1,10 +1,22 @@
 #pragma once
 
-#include "formats/FileRecord.h"
+#include "formats/bmp/BmpRecord.h"
+#include "formats/png/PngRecord.h"
+#include "formats/xpm/XpmRecord.h"
 
 #include <wx/image.h>
 
 #include <vector>
+
+/// What an opened file held besides its pixels, so that a save changes only
+/// what the user changed: the record of its format's own type; the others
+/// stay empty. Empty for an image that came from no file.
+struct FileRecord
+{
+    PngRecord png;
+    BmpRecord bmp;
+    XpmRecord xpm;
+};
 
 /// A format the editor reads and writes: its extension and label as the file
 /// dialogs offer it, its type, and how its files are read and written.
@@ -29,6 +41,9 @@ namespace ImageFile
 
 /// Every format, in the order the file dialogs offer them.
 const std::vector<ImageCodec>& Codecs();
+
+/// Registers the image handlers that every load and save of the process goes through.
+void RegisterImageHandlers();
 
 /// The codec of that type; null for a type the editor neither reads nor writes.
 const ImageCodec* FindCodec(wxBitmapType type);
@@ -57,3 +72,9 @@ bool HasPartialAlpha(const wxImage& image);
 bool Write(const wxImage& image, const wxString& path, wxBitmapType type, FileRecord* record = nullptr);
 
 } // namespace ImageFile
+
+/// The file-type filter of the Open and Save As dialogs, XPM first.
+wxString ImageFileFilter();
+
+/// BMP or PNG by the file name's extension (any letter case); everything else is XPM.
+wxBitmapType ImageTypeFromExtension(const wxString& path);

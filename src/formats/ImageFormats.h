@@ -1,8 +1,5 @@
 #pragma once
 
-#include <wx/gdicmn.h>
-#include <wx/string.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,14 +19,4 @@ using ByteSink = std::function<bool(const void* data, std::size_t size)>;
 /// Larger files are not images anyone made by hand or with a tool; they are read no further.
 constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(512) << 20;
 
-/// Registers the image handlers that every load and save of the process goes through.
-void RegisterImageHandlers();
-
 } // namespace ImageFormats
-
-/// The file-type filter of the Open and Save As dialogs, XPM first.
-wxString ImageFileFilter();
-
-
-/// BMP or PNG by the file name's extension (any letter case); everything else is XPM.
-wxBitmapType ImageTypeFromExtension(const wxString& path);

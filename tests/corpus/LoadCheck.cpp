@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     wxLog::EnableLogging(false);
     if (!toolkit.IsOk())
         return 2;
-    ImageFormats::RegisterImageHandlers();
+    ImageFile::RegisterImageHandlers();
     for (int i = 1; i < argc; ++i)
     {
         wxImage image;

@@ -3,7 +3,7 @@
 // entries), the colour space, the profile and the resolution.
 #include "InputFile.h"
 
-#include "formats/BmpLayout.h"
+#include "formats/bmp/BmpLayout.h"
 #include "formats/ImageFile.h"
 #include "support/SamePixels.h"
 
@@ -34,11 +34,11 @@ std::uint32_t ColourSpace(const std::vector<unsigned char>& headerTail)
 // the colour space, its endpoints and gammas as they were. A file without one
 // has none written, but for an image with an alpha channel: the writer gives
 // that the 108-byte header, whose alpha mask every reader knows, and sRGB.
-bool KeptColourSpace(const FileRecord& before, const FileRecord& after, const wxImage& image)
+bool KeptColourSpace(const BmpRecord& before, const BmpRecord& after, const wxImage& image)
 {
     using namespace BmpLayout;
-    const std::vector<unsigned char>& was = before.bmpHeaderTail;
-    const std::vector<unsigned char>& is = after.bmpHeaderTail;
+    const std::vector<unsigned char>& was = before.headerTail;
+    const std::vector<unsigned char>& is = after.headerTail;
     if (was.empty())
         return image.HasAlpha() ? is.size() == V4_HEADER_SIZE - INFO_HEADER_SIZE && ColourSpace(is) == LCS_SRGB
                                 : is.empty();
@@ -47,10 +47,10 @@ bool KeptColourSpace(const FileRecord& before, const FileRecord& after, const wx
     return is.size() == was.size() && std::equal(was.begin() + from, was.begin() + to, is.begin() + from);
 }
 
-bool KeptWhatItCould(const FileRecord& before, const FileRecord& after, const wxImage& image)
+bool KeptWhatItCould(const BmpRecord& before, const BmpRecord& after, const wxImage& image)
 {
-    return KeptColourSpace(before, after, image) && before.bmpProfile == after.bmpProfile &&
-           std::equal(before.bmpPixelsPerMetre, before.bmpPixelsPerMetre + 2, after.bmpPixelsPerMetre) &&
+    return KeptColourSpace(before, after, image) && before.profile == after.profile &&
+           std::equal(before.pixelsPerMetre, before.pixelsPerMetre + 2, after.pixelsPerMetre) &&
            after.palette.size() >= before.palette.size() &&
            std::equal(before.palette.begin(), before.palette.end(), after.palette.begin());
 }
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FileRecord kept;
         if (!ImageFile::Write(image, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &record) ||
             !ImageFile::Read(again, wxString::FromUTF8(s_out), wxBITMAP_TYPE_BMP, &kept) || !SamePixels(image, again, PixelMatch::Exact) ||
-            !KeptWhatItCould(record, kept, image))
+            !KeptWhatItCould(record.bmp, kept.bmp, image))
             std::abort();
     }
     std::remove(s_in.c_str());

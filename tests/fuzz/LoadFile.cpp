@@ -3,7 +3,7 @@
 // extension selects.
 #include "InputFile.h"
 
-#include "formats/XpmFileHandler.h"
+#include "formats/xpm/XpmFileHandler.h"
 #include "formats/ImageFile.h"
 
 #include <wx/image.h>

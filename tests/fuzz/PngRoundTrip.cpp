@@ -4,7 +4,7 @@
 // colour) and with the chunks it kept, unchanged and in their order; and what
 // the writer made must come back byte for byte, 16-bit samples, colour key
 // and all.
-#include "formats/PngFile.h"
+#include "formats/png/PngFile.h"
 #include "support/SamePixels.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<unsigned char> Written(const wxImage& image, const FileRecord& record)
+std::vector<unsigned char> Written(const wxImage& image, const PngRecord& record)
 {
     std::vector<unsigned char> out;
     const bool written = PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
@@ -25,13 +25,13 @@ std::vector<unsigned char> Written(const wxImage& image, const FileRecord& recor
     return out;
 }
 
-bool SameChunks(const FileRecord& a, const FileRecord& b)
+bool SameChunks(const PngRecord& a, const PngRecord& b)
 {
-    if (a.pngChunks.size() != b.pngChunks.size())
+    if (a.chunks.size() != b.chunks.size())
         return false;
-    for (std::size_t i = 0; i < a.pngChunks.size(); ++i)
+    for (std::size_t i = 0; i < a.chunks.size(); ++i)
     {
-        if (a.pngChunks[i].name != b.pngChunks[i].name || a.pngChunks[i].data != b.pngChunks[i].data)
+        if (a.chunks[i].name != b.chunks[i].name || a.chunks[i].data != b.chunks[i].data)
             return false;
     }
     return true;
@@ -42,20 +42,20 @@ bool SameChunks(const FileRecord& a, const FileRecord& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     wxImage first;
-    FileRecord record;
+    PngRecord record;
     // Sides are bounded before any decoder runs in the program; here too.
     if (size < 24 || (data[16] | data[17] | data[18] | data[20] | data[21] | data[22]) != 0 || !PngFile::Read(data, size, first, record))
         return 0;
     const std::vector<unsigned char> once = Written(first, record);
     wxImage second;
-    FileRecord secondRecord;
+    PngRecord secondRecord;
     if (!PngFile::Read(once.data(), once.size(), second, secondRecord) || !SamePixels(first, second, PixelMatch::AsSeen))
         std::abort();
     const std::vector<unsigned char> twice = Written(second, secondRecord);
     if (twice != once)
         std::abort();
     wxImage third;
-    FileRecord thirdRecord;
+    PngRecord thirdRecord;
     if (!PngFile::Read(twice.data(), twice.size(), third, thirdRecord) || !SamePixels(second, third, PixelMatch::AsSeen) ||
         !SameChunks(secondRecord, thirdRecord))
         std::abort();

@@ -3,9 +3,9 @@
 // text, and edited (a cell painted, then a transparent column added) with
 // the edited pixels from such a save.
 #include "formats/HeaderCheck.h"
-#include "formats/XpmReader.h"
-#include "formats/XpmUpdate.h"
-#include "formats/XpmWriter.h"
+#include "formats/xpm/XpmReader.h"
+#include "formats/xpm/XpmUpdate.h"
+#include "formats/xpm/XpmWriter.h"
 #include "support/SamePixels.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxImage again;
     if (!ReadXpm(WriteXpm(image, "fuzz_xpm"), again) || !SamePixels(again, image, PixelMatch::Exact))
         std::abort();
-    XpmExtras source;
+    XpmRecord source;
     source.text = text;
     source.rowPrints = XpmRowPrints(image);
     std::string updated;

@@ -87,7 +87,7 @@ TEST_F(DocumentTest, SizePromptOffersTheCurrentOrDefaultSize)
         session->Command(ID_NEW);
     }
     EXPECT_EQ(text, "24x24");
-    canvas->GetImage() = wxImage();
+    canvas->NewBlankImage(0, 0);
     {
         DialogScript script;
         script.Expect(Capture(&text, &title));
@@ -228,7 +228,7 @@ TEST_F(DocumentTest, FormatFollowsTheExtensionOfTheSavedName)
 
 TEST_F(DocumentTest, SavingAnEmptyImageFailsCleanly)
 {
-    canvas->GetImage() = wxImage();
+    canvas->NewBlankImage(0, 0);
     FrameAccess::SetFileName(frame, dir.Path("empty.xpm"));
     DialogScript script;
     script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));

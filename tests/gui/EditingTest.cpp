@@ -151,7 +151,7 @@ TEST_F(EditingTest, APaintedCellShowsAtOnceWithItsGrid)
 // view's settings and the primary colour for the next image.
 TEST_F(EditingTest, EmptyImageIgnoresTheMouseWhileKeysSetTheView)
 {
-    canvas->GetImage() = wxImage();
+    canvas->NewBlankImage(0, 0);
     Mouse(wxEVT_LEFT_DOWN, 5, 30);
     Mouse(wxEVT_MOTION, 5, 30, true);
     canvas->SetPixel(0, 0, *wxRED);

@@ -10,6 +10,7 @@
 #include "support/ImageMagickReading.h"
 #include "support/PeakMemory.h"
 #include "support/SparsePng.h"
+#include "support/ShownImage.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -168,7 +169,7 @@ TEST_F(ImageFileTest, AFailedWriteLeavesTheOldFileAsItWas)
     const wxString before = ReadBytes(path);
 
     frame->OpenDocument(path);
-    canvas->GetImage() = big;
+    ShowImage(*canvas, big);
     canvas->SetPixel(0, 0, *wxRED);
     {
         CountingLog log;
@@ -335,7 +336,7 @@ TEST_F(ImageFileTest, SavingThroughALinkWritesTheFileItPointsTo)
 TEST_F(ImageFileTest, OddFileNamesWork)
 {
     const wxString path = dir.Path(wxString::FromUTF8("a name with spaces and Ünïcödé.png"));
-    canvas->GetImage() = EveryKindOfPixel();
+    ShowImage(*canvas, EveryKindOfPixel());
     ASSERT_TRUE(canvas->SaveImageFile(path, wxBITMAP_TYPE_PNG));
     frame->OpenDocument(path);
     EXPECT_EQ(frame->GetFileName(), path);

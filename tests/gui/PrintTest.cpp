@@ -5,6 +5,7 @@
 #include "canvas/ImageCanvas.h"
 #include "help/ImagePrintout.h"
 #include "support/ReferenceView.h"
+#include "support/ShownImage.h"
 
 #include <wx/dcmemory.h>
 #include <wx/cmndata.h>
@@ -30,7 +31,7 @@ wxImage Gradient(int width, int height)
 // margins: the same pixels as the reference view drawn that way.
 TEST_F(PrintTest, APageIsTheViewAtOneUnitPerPixel)
 {
-    canvas->GetImage() = Gradient(150, 120);
+    ShowImage(*canvas, Gradient(150, 120));
     CanvasSettings before;
     canvas->GetSettings(&before);
     CanvasSettings page = before;
@@ -65,7 +66,7 @@ TEST_F(PrintTest, APageIsTheViewAtOneUnitPerPixel)
 // small font; nothing else is drawn below the view.
 TEST_F(PrintTest, TheHeaderLineStartsBelowTheView)
 {
-    canvas->GetImage() = Gradient(20, 20);
+    ShowImage(*canvas, Gradient(20, 20));
     const wxString path = "/a/very/long/path/to/some/picture.xpm";
     const wxImage drawn = RenderToImage(wxSize(600, 200), *wxWHITE, [&](wxDC& dc) {
         ImagePrintout printout("Quillet Printout", path, canvas);
@@ -104,7 +105,7 @@ TEST_F(PrintTest, OnlyPageOneExists)
 
 TEST_F(PrintTest, PreviewOpensAWindowOverTheMainOne)
 {
-    canvas->GetImage() = Gradient(30, 30);
+    ShowImage(*canvas, Gradient(30, 30));
     {
         // Any message box fails the test: there is none to expect.
         DialogScript script;

@@ -2,7 +2,7 @@
 #include "Session.h"
 
 #include "canvas/ImageCanvas.h"
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 
 #include <wx/fileconf.h>
 #include <wx/menu.h>

@@ -5,6 +5,7 @@
 #include "canvas/Painter.h"
 #include "canvas/ViewRenderer.h"
 #include "support/ReferenceView.h"
+#include "support/ShownImage.h"
 
 #include <wx/dcmemory.h>
 
@@ -50,7 +51,7 @@ class RenderTest : public SessionTest
 protected:
     void Use(const wxImage& image, int pixelSize, bool grid, const wxSize& view)
     {
-        canvas->GetImage() = image;
+        ShowImage(*canvas, image);
         CanvasSettings settings;
         canvas->GetSettings(&settings);
         settings.pixelSize = pixelSize;
@@ -188,7 +189,7 @@ TEST_F(RenderTest, SwatchesShowTheColoursAndTheTransparentOne)
 
 TEST_F(RenderTest, AnEmptyImageShowsOnlyItsText)
 {
-    canvas->GetImage() = wxImage();
+    canvas->NewBlankImage(0, 0);
     const wxImage view = Fast(wxSize(300, 200));
     int dark = 0;
     wxRect darkArea;

@@ -1,7 +1,7 @@
 // The GUI tests run inside the application's real event loop, under Xvfb,
 // with HOME in a fresh folder so the user's settings are never touched.
 #include "app/EditorApp.h"
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ public:
         // Messages the toolkit logs go to stderr instead of popping up boxes.
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxLog::SetLogLevel(wxLOG_Message);
-        ImageFormats::RegisterImageHandlers();
+        ImageFile::RegisterImageHandlers();
         CallAfter([this] {
             m_result = RUN_ALL_TESTS();
             ExitMainLoop();

@@ -1,6 +1,6 @@
 #include "formats/ImageFile.h"
 #include "formats/ImageFormats.h"
-#include "formats/BmpHeader.h"
+#include "formats/bmp/BmpHeader.h"
 #include "support/BmpBuilder.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
@@ -78,7 +78,7 @@ std::pair<int, std::vector<Rgb>> FormOf(const Bytes& bmp)
 class BmpFileTest : public testing::Test
 {
 protected:
-    BmpFileTest() { ImageFormats::RegisterImageHandlers(); }
+    BmpFileTest() { ImageFile::RegisterImageHandlers(); }
 
     /// The bytes as a file of that name in the folder; its path.
     wxString Written(const Bytes& bmp, const char* name)

@@ -12,11 +12,13 @@ const wxColour TRANSPARENT_COLOUR(255, 0, 255);
 
 TEST(EditedImageTest, ResizeKeepsTopLeftAndFillsNewCellsWithTransparent)
 {
+    TempDir dir;
     EditedImage edited;
     edited.NewBlank(24, 24);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
-            edited.GetImage().SetRGB(x, y, x * 10, y * 10, 7);
+            ASSERT_TRUE(edited.PaintCell(x, y, wxColour(x * 10, y * 10, 7)));
+    ASSERT_TRUE(edited.Save(dir.Path("painted.bmp"), wxBITMAP_TYPE_BMP));
     ASSERT_TRUE(edited.Resize(wxSize(30, 20)));
     const wxImage& image = edited.GetImage();
     ASSERT_EQ(image.GetSize(), wxSize(30, 20));
@@ -96,12 +98,15 @@ TEST(EditedImageTest, CellsOutsideTheImageAreNotPainted)
 // A kept alpha channel must never hide what the user painted.
 TEST(EditedImageTest, PaintedCellsOfAnImageWithAlphaAreOpaqueOrTransparent)
 {
-    EditedImage edited;
-    edited.NewBlank(3, 1);
-    wxImage& image = edited.GetImage();
-    image.SetAlpha();
+    wxImage partial(3, 1);
+    partial.SetAlpha();
     for (int x = 0; x < 3; ++x)
-        image.SetAlpha(x, 0, 100);
+        partial.SetAlpha(x, 0, 100);
+    TempDir dir;
+    ASSERT_TRUE(ImageFile::Write(partial, dir.Path("partial.png"), wxBITMAP_TYPE_PNG));
+    EditedImage edited;
+    ASSERT_TRUE(edited.Load(dir.Path("partial.png"), wxBITMAP_TYPE_PNG));
+    const wxImage& image = edited.GetImage();
     EXPECT_TRUE(edited.HasPartialAlpha());
 
     const struct

@@ -1,6 +1,7 @@
-#include "formats/BmpHeader.h"
+#include "formats/bmp/BmpCheck.h"
+#include "formats/png/PngCheck.h"
 #include "formats/HeaderCheck.h"
-#include "formats/PngFile.h"
+#include "formats/png/PngFile.h"
 
 #include "support/FileBytes.h"
 #include "support/PngChunks.h"
@@ -24,10 +25,10 @@ bool Passes(const wxString& path)
     {
         const Bytes bytes = ReadFile(path);
         BmpHeader header;
-        return HeaderCheck::BmpIsSafe(bytes.data(), bytes.size(), header);
+        return BmpCheck::IsSafe(bytes.data(), bytes.size(), header);
     }
     wxFile file(path);
-    return HeaderCheck::PngIsSafe(file);
+    return PngCheck::IsSafe(file);
 }
 
 /// A PNG of the given size whose last chunk declares `last` bytes, cut `cut` bytes short.

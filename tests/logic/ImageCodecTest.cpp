@@ -24,7 +24,7 @@ namespace {
 class ImageCodecTest : public testing::Test
 {
 protected:
-    ImageCodecTest() { ImageFormats::RegisterImageHandlers(); }
+    ImageCodecTest() { ImageFile::RegisterImageHandlers(); }
 
     wxInitializer m_toolkit;
     TempDir dir;

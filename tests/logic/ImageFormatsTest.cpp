@@ -1,4 +1,4 @@
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 
 #include <gtest/gtest.h>
 

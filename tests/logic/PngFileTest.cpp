@@ -1,5 +1,5 @@
 #include "image/EditedImage.h"
-#include "formats/PngFile.h"
+#include "formats/png/PngFile.h"
 #include "support/PngChunks.h"
 #include "support/TempDir.h"
 
@@ -66,7 +66,7 @@ std::vector<Chunk> ChunksOf(const Bytes& png)
     return chunks;
 }
 
-Bytes Saved(const wxImage& image, const FileRecord& record)
+Bytes Saved(const wxImage& image, const PngRecord& record)
 {
     Bytes out;
     EXPECT_TRUE(PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
@@ -199,7 +199,7 @@ TEST(PngFileTest, APaletteFileKeepsItsPaletteAndDepth)
     const Bytes palette = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
     const Bytes png = MakePng(3, 4, 4, {{0x32, 0x10}}, {{"PLTE", palette}, {"tRNS", {255, 0}}});
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     ASSERT_EQ(image.GetSize(), wxSize(4, 1));
     EXPECT_EQ(image.GetRed(0, 0), 100);
@@ -219,7 +219,7 @@ TEST(PngFileTest, APaletteFileKeepsItsPaletteAndDepth)
     grown.insert(grown.end(), {1, 2, 3});
     EXPECT_EQ(ChunksOf(painted)[0].data, grown);
     wxImage again;
-    FileRecord ignored;
+    PngRecord ignored;
     ASSERT_TRUE(PngFile::Read(painted.data(), painted.size(), again, ignored));
     EXPECT_EQ(again.GetBlue(3, 0), 3);
     EXPECT_EQ(again.GetAlpha(2, 0), 0);
@@ -230,7 +230,7 @@ TEST(PngFileTest, APaletteOutgrownFallsBackToTruecolour)
 {
     const Bytes png = MakePng(3, 8, 2, {{0, 1}}, {{"PLTE", {1, 1, 1, 2, 2, 2}}});
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     image.Rescale(300, 1);
     for (int x = 0; x < 300; ++x)
@@ -244,7 +244,7 @@ TEST(PngFileTest, GreyKeepsItsDepthWhileThePixelsAllowIt)
 {
     const Bytes png = MakePng(0, 4, 4, {{0x0F, 0x5A}}, {{"bKGD", {0, 5}}});
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     EXPECT_EQ(image.GetRed(1, 0), 255);
     EXPECT_EQ(image.GetRed(2, 0), 85);
@@ -272,7 +272,7 @@ TEST(PngFileTest, ChunksComeBackByTheCopyRule)
     const std::vector<Chunk> after = {{"tEXt", Text("Author\0Ann")}, {"zTXt", Text("Note\0\0x")}};
     const Bytes png = MakePng(0, 8, 2, {{5, 200}}, before, after);
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     std::vector<std::string> names;
     for (const Chunk& chunk : ChunksOf(Saved(image, record)))
@@ -313,7 +313,7 @@ TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)
     Chunk text{"tEXt", Bytes(PngFile::MAX_ANCILLARY_BYTES + 1, 'a')};
     const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {std::move(text)});
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     EXPECT_FALSE(PngFile::Read(png.data(), png.size(), image, record));
 }
 
@@ -333,7 +333,7 @@ TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
         SCOPED_TRACE(c.name);
         const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, {{c.name, Text("xyz")}});
         wxImage image;
-        FileRecord record;
+        PngRecord record;
         ASSERT_EQ(PngFile::Read(png.data(), png.size(), image, record), c.opens);
         if (c.opens)
         {
@@ -353,11 +353,11 @@ TEST(PngFileTest, ManySmallChunksAreAllKeptAndCountlessOnesRefused)
         (i % 3 == 0 ? after : before).push_back({"tEXt", Text(("note " + std::to_string(i)).c_str())});
     const Bytes png = MakePng(2, 8, 1, {{1, 2, 3}}, before, after);
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
-    ASSERT_EQ(record.pngChunks.size(), before.size() + after.size());
-    for (std::size_t i = 0; i < record.pngChunks.size(); ++i)
-        ASSERT_EQ(record.pngChunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
+    ASSERT_EQ(record.chunks.size(), before.size() + after.size());
+    for (std::size_t i = 0; i < record.chunks.size(); ++i)
+        ASSERT_EQ(record.chunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
     std::vector<Chunk> expected = before;
     expected.insert(expected.end(), after.begin(), after.end());
     const std::vector<Chunk> saved = ChunksOf(Saved(image, record));
@@ -380,7 +380,7 @@ TEST(PngFileTest, SixteenBitSamplesComeBackExactly)
         const std::vector<Bytes> rows = {SixteenBitRow(colourType, 0), SixteenBitRow(colourType, 1)};
         const Bytes png = MakePng(colourType, 16, 3, rows, {});
         wxImage image;
-        FileRecord record;
+        PngRecord record;
         ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
         EXPECT_EQ(image.GetRed(0, 0), rows[0][0]);
         const Bytes saved = Saved(image, record);
@@ -477,30 +477,10 @@ TEST(PngFileTest, AColourKeyComesBackUntilAPaintedPixelTakesItsColour)
         EXPECT_EQ(Form(painted), std::make_pair(f.colourTypeWithAlpha, std::max(f.depth, 8)));
         EXPECT_TRUE(ChunkData(painted, "tRNS").empty());
         wxImage image;
-        FileRecord record;
+        PngRecord record;
         ASSERT_TRUE(PngFile::Read(painted.data(), painted.size(), image, record));
         ASSERT_TRUE(image.HasAlpha());
         EXPECT_EQ(image.GetAlpha(0, 0), wxIMAGE_ALPHA_TRANSPARENT);
         EXPECT_EQ(image.GetAlpha(f.width - 1, 0), wxIMAGE_ALPHA_OPAQUE);
     }
-}
-
-// The low bytes belong to the pixels they were read with: an image put in
-// their place through GetImage is written as its own values × 257, even
-// where its pixels agree with the file's.
-TEST(PngFileTest, LowBytesAreNeverAppliedToAnImagePutInTheirPlace)
-{
-    const std::vector<Bytes> rows = {SixteenBitRow(2, 0), SixteenBitRow(2, 1)};
-    EditedPng file(MakePng(2, 16, 3, rows, {}));
-    wxImage other = file.Edited().GetImage().Copy();
-    other.SetRGB(2, 1, 1, 2, 3);
-    file.Edited().GetImage() = other;
-    std::vector<Bytes> widened = rows;
-    for (Bytes& row : widened)
-    {
-        for (std::size_t i = 0; i < row.size(); i += 2)
-            row[i + 1] = row[i];
-    }
-    std::copy_n(Row16({0x0101, 0x0202, 0x0303}).begin(), 6, widened[1].begin() + 12);
-    EXPECT_EQ(StoredRows(file.Saved()), widened);
 }

@@ -1,5 +1,5 @@
-#include "formats/PngDeflate.h"
-#include "formats/PngFile.h"
+#include "formats/png/PngDeflate.h"
+#include "formats/png/PngFile.h"
 #include "support/FileBytes.h"
 #include "support/ShellQuoted.h"
 #include "support/TempDir.h"
@@ -188,7 +188,7 @@ std::vector<Bytes> Decoded(const Bytes& png)
     return rows;
 }
 
-Bytes Saved(const wxImage& image, const FileRecord& record)
+Bytes Saved(const wxImage& image, const PngRecord& record)
 {
     Bytes out;
     EXPECT_TRUE(PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
@@ -240,7 +240,7 @@ TEST(PngWriterTest, EveryFormSavesAsItWasAcrossBands)
                          std::to_string(static_cast<int>(form.content)) + ", height " + std::to_string(height));
             const Bytes original = Encoded(form, height);
             wxImage image;
-            FileRecord record;
+            PngRecord record;
             ASSERT_TRUE(PngFile::Read(original.data(), original.size(), image, record));
             const Bytes saved = Saved(image, record);
             EXPECT_EQ(HeaderOf(saved), HeaderOf(original));
@@ -257,7 +257,7 @@ TEST(PngWriterTest, AFailedWriteFailsTheSave)
     const Form form{PNG_COLOR_TYPE_RGB, 8, false, Content::NOISE};
     const Bytes original = Encoded(form, 2000);
     wxImage image;
-    FileRecord record;
+    PngRecord record;
     ASSERT_TRUE(PngFile::Read(original.data(), original.size(), image, record));
     int writes = 0;
     ASSERT_TRUE(PngFile::Write(image, &record, [&writes](const void*, std::size_t) { return ++writes > 0; }));

@@ -1,7 +1,7 @@
 // Images saved and opened again as the editor does it, each file also read by
 // ImageMagick: what we write is what others see.
 #include "image/EditedImage.h"
-#include "formats/ImageFormats.h"
+#include "formats/ImageFile.h"
 #include "support/FileBytes.h"
 #include "support/ImageMagickReading.h"
 #include "support/TempDir.h"
@@ -24,7 +24,7 @@ bool IsTransparent(const wxColour& c)
 class RoundTripTest : public testing::Test
 {
 protected:
-    RoundTripTest() { ImageFormats::RegisterImageHandlers(); }
+    RoundTripTest() { ImageFile::RegisterImageHandlers(); }
 
     TempDir dir;
     EditedImage edited;
@@ -39,7 +39,10 @@ TEST_F(RoundTripTest, EveryFormatRoundTripsEveryPixel)
     {
         SCOPED_TRACE(name);
         const wxString path = dir.Path(name);
-        edited.GetImage() = original.Copy();
+        edited.NewBlank(original.GetWidth(), original.GetHeight());
+        for (int y = 0; y < original.GetHeight(); ++y)
+            for (int x = 0; x < original.GetWidth(); ++x)
+                ASSERT_TRUE(edited.PaintCell(x, y, PixelOf(original, x, y)));
         ASSERT_TRUE(edited.Save(path, ImageTypeFromExtension(path)));
         const bool keepsTransparency = !wxString(name).EndsWith(".bmp");
 

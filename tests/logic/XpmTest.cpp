@@ -1,9 +1,9 @@
 #include "formats/ImageFile.h"
 #include "formats/ImageFormats.h"
-#include "formats/XpmColourTable.h"
-#include "formats/XpmFileHandler.h"
-#include "formats/XpmReader.h"
-#include "formats/XpmWriter.h"
+#include "formats/xpm/XpmColourTable.h"
+#include "formats/xpm/XpmFileHandler.h"
+#include "formats/xpm/XpmReader.h"
+#include "formats/xpm/XpmWriter.h"
 #include "support/BmpBuilder.h"
 #include "support/FileBytes.h"
 #include "support/FileText.h"
@@ -329,7 +329,7 @@ TEST(XpmTest, AFileOfQuotesCostsNoMoreThanItsText)
 // without alpha, follows the same rule.
 TEST(XpmTest, PixelsLessThanHalfOpaqueAreWrittenAsNone)
 {
-    ImageFormats::RegisterImageHandlers();
+    ImageFile::RegisterImageHandlers();
     const struct
     {
         const char* what;

@@ -1,9 +1,9 @@
 // Saving an XPM that was opened: only the lines the user changed change, and
 // libXpm, the format's reference reader, reads what Pixwell shows.
 #include "image/EditedImage.h"
-#include "formats/XpmReader.h"
-#include "formats/XpmRowLookup.h"
-#include "formats/XpmUpdate.h"
+#include "formats/xpm/XpmReader.h"
+#include "formats/xpm/XpmRowLookup.h"
+#include "formats/xpm/XpmUpdate.h"
 #include "support/FileText.h"
 #include "support/LibXpm.h"
 #include "support/LineDiff.h"
@@ -106,7 +106,7 @@ wxImage Read(const std::string& text)
 /// The text a save of the image makes of it.
 std::string Updated(const wxImage& image, const std::string& text)
 {
-    XpmExtras source;
+    XpmRecord source;
     source.text = text;
     std::string updated;
     EXPECT_TRUE(UpdateXpm(image, source, "", updated));

@@ -1,0 +1,370 @@
+#include "formats/png/PngDeflate.h"
+
+#include "formats/png/PngFilter.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+/// How deflate finds repeats: zlib's run-length strategy, which looks only one
+/// pixel back and is fast and small on smooth images and filtered flat ones,
+/// or libdeflate's full search, which dithered images need.
+enum class Engine
+{
+    RUNS,
+    SEARCH
+};
+
+struct Method
+{
+    PngFilter::Type filter;
+    Engine engine;
+};
+
+constexpr int SEARCH_LEVEL = 6;
+/// The most filtered bytes the choice is made on.
+constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
+/// Images of fewer filtered bytes are compressed whole, without sampling.
+constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
+constexpr std::size_t SAMPLE_GROUPS = 8;
+
+/// Lines first to end (not included).
+struct Lines
+{
+    std::size_t first;
+    std::size_t end;
+};
+
+/// A band deflated: the stream, and the checksum and length of what it holds.
+struct Deflated
+{
+    std::vector<unsigned char> stream;
+    std::uint32_t adler = 1;
+    std::size_t length = 0;
+};
+
+/// Appends the lines, filtered, to out; the line above the first is filtered against as the file has it.
+void Filter(const PngScanlines& lines, Lines range, PngFilter::Type filter, std::vector<unsigned char>& out)
+{
+    std::vector<unsigned char> scratch[2] = {std::vector<unsigned char>(lines.LongestLength()),
+                                             std::vector<unsigned char>(lines.LongestLength())};
+    const unsigned char* above =
+        range.first < range.end && lines.HasAbove(range.first) ? lines.Bytes(range.first - 1, scratch[1].data()) : nullptr;
+    for (std::size_t line = range.first, which = 0; line < range.end; ++line, which ^= 1)
+    {
+        if (!lines.HasAbove(line))
+            above = nullptr;
+        const unsigned char* bytes = lines.Bytes(line, scratch[which].data());
+        const std::size_t length = lines.Length(line);
+        const std::size_t at = out.size();
+        out.resize(at + length + 1);
+        PngFilter::Apply(filter, bytes, above, length, lines.PixelBytes(), out.data() + at);
+        above = bytes;
+    }
+}
+
+/// A final deflate stream made one that another may follow, as zlib's sync
+/// flush leaves it: its last block no longer marked last, then an empty
+/// stored block, which ends on a byte boundary. zlib's inflate, stopping at
+/// each block's end, tells where the last block starts.
+bool LeaveOpen(std::vector<unsigned char>& stream)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    std::vector<unsigned char> ignored(std::size_t(1) << 16);
+    z.next_in = stream.data();
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::size_t lastBlock = 0;
+    int padding = 0;
+    int result = Z_OK;
+    while (result == Z_OK)
+    {
+        z.next_out = ignored.data();
+        z.avail_out = static_cast<uInt>(ignored.size());
+        result = inflate(&z, Z_BLOCK);
+        // At a block's end inflate tells the bits left unread in the last
+        // byte, and whether that block was the last.
+        const bool blockEnd = result == Z_OK && (z.data_type & 128) != 0;
+        if (blockEnd && (z.data_type & 64) != 0)
+            padding = z.data_type & 7;
+        else if (blockEnd)
+            lastBlock = static_cast<std::size_t>(z.total_in) * 8 - (z.data_type & 7);
+    }
+    const bool whole = result == Z_STREAM_END && z.total_in == stream.size();
+    inflateEnd(&z);
+    if (!whole)
+        return false;
+    stream[lastBlock / 8] &= static_cast<unsigned char>(~(1u << (lastBlock % 8)));
+    // The stored block's three header bits go in the last byte's padding
+    // when they fit, else in a byte of their own.
+    if (padding < 3)
+        stream.push_back(0);
+    stream.insert(stream.end(), {0, 0, 0xFF, 0xFF});
+    return true;
+}
+
+/// The compressors of one thread, made once for all its bands and all its
+/// saves: making them costs more than compressing an icon.
+class Deflater
+{
+public:
+    Deflater() : m_search(libdeflate_alloc_compressor(SEARCH_LEVEL))
+    {
+        m_zlibReady = deflateInit2(&m_zlib, RUNS_LEVEL, Z_DEFLATED, -15, 9, Z_RLE) == Z_OK;
+    }
+    ~Deflater()
+    {
+        libdeflate_free_compressor(m_search);
+        if (m_zlibReady)
+            deflateEnd(&m_zlib);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    /// Deflates raw into deflated: a final stream for the last band, else one that the next band's follows.
+    bool Deflate(Engine engine, const std::vector<unsigned char>& raw, bool last, Deflated& deflated)
+    {
+        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last) : Search(raw, last);
+        return done && Keep(raw, deflated);
+    }
+
+    /// Deflates a whole small image as libpng does at the level that its
+    /// files came out no larger than other tools' at: zlib's level 7, with
+    /// its strategy for filtered lines when they are.
+    bool DeflateAsLibpng(const std::vector<unsigned char>& raw, bool filtered, Deflated& deflated)
+    {
+        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true) && Keep(raw, deflated);
+    }
+
+private:
+    static constexpr int RUNS_LEVEL = 6;
+
+    bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated) const
+    {
+        deflated.adler = libdeflate_adler32(1, raw.data(), raw.size());
+        deflated.length = raw.size();
+        // A copy of just the stream: the room a compressor asks for is about
+        // the band's size again, which every band would otherwise keep.
+        deflated.stream.assign(m_out.begin(), m_out.end());
+        return true;
+    }
+
+    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last)
+    {
+        if (!m_zlibReady || deflateReset(&m_zlib) != Z_OK || deflateParams(&m_zlib, level, strategy) != Z_OK)
+            return false;
+        m_out.resize(deflateBound(&m_zlib, static_cast<uLong>(raw.size())) + 16);
+        m_zlib.next_in = const_cast<unsigned char*>(raw.data());
+        m_zlib.avail_in = static_cast<uInt>(raw.size());
+        m_zlib.next_out = m_out.data();
+        m_zlib.avail_out = static_cast<uInt>(m_out.size());
+        const int result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
+        m_out.resize(m_zlib.total_out);
+        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0 && m_zlib.avail_out > 0;
+    }
+
+    bool Search(const std::vector<unsigned char>& raw, bool last)
+    {
+        if (!m_search)
+            return false;
+        m_out.resize(libdeflate_deflate_compress_bound(m_search, raw.size()));
+        m_out.resize(libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_out.data(), m_out.size()));
+        return !m_out.empty() && (last || LeaveOpen(m_out));
+    }
+
+    libdeflate_compressor* m_search;
+    z_stream m_zlib{};
+    bool m_zlibReady;
+    std::vector<unsigned char> m_out;
+};
+
+Deflater& ThisThreadsDeflater()
+{
+    thread_local Deflater deflater;
+    return deflater;
+}
+
+std::size_t FilteredBytes(const PngScanlines& lines, Lines range)
+{
+    std::size_t bytes = 0;
+    for (std::size_t line = range.first; line < range.end; ++line)
+        bytes += lines.Length(line) + 1;
+    return bytes;
+}
+
+/// The groups of lines the choice is made on, spread over the image: an
+/// eighth of it, within bounds, so that choosing costs a fraction of compressing.
+std::vector<Lines> SampleOf(const PngScanlines& lines)
+{
+    const std::size_t count = lines.Count();
+    const std::size_t bytes = std::clamp(FilteredBytes(lines, {0, count}) / 8, SMALL_BYTES, SAMPLE_BYTES);
+    std::vector<Lines> groups;
+    for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
+    {
+        Lines group{std::max(g * count / SAMPLE_GROUPS, groups.empty() ? 0 : groups.back().end), 0};
+        std::size_t taken = 0;
+        for (group.end = group.first; group.end < count && taken < bytes / SAMPLE_GROUPS; ++group.end)
+            taken += lines.Length(group.end) + 1;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+/// The method that makes the sample smallest. The filter is chosen by what
+/// the fast run-length compressor makes of each, then the full search tried
+/// on that filter: filters rank alike under both.
+Method Choose(const PngScanlines& lines)
+{
+    const std::vector<Lines> sample = SampleOf(lines);
+    Deflater& deflater = ThisThreadsDeflater();
+    Method best{PngFilter::NONE, Engine::RUNS};
+    std::size_t least = SIZE_MAX;
+    std::vector<unsigned char> raw;
+    std::vector<unsigned char> bestRaw;
+    Deflated trial;
+    for (const PngFilter::Type filter : {PngFilter::NONE, PngFilter::SUB, PngFilter::UP, PngFilter::PAETH, PngFilter::ADAPTIVE})
+    {
+        raw.clear();
+        for (const Lines& group : sample)
+            Filter(lines, group, filter, raw);
+        if (!deflater.Deflate(Engine::RUNS, raw, true, trial) || trial.stream.size() >= least)
+            continue;
+        least = trial.stream.size();
+        best = {filter, Engine::RUNS};
+        std::swap(raw, bestRaw);
+    }
+    if (deflater.Deflate(Engine::SEARCH, bestRaw, true, trial) && trial.stream.size() < least)
+        best.engine = Engine::SEARCH;
+    return best;
+}
+
+/// A small image whole, in one band, as libpng writes it by default: each
+/// line with its own best filter, but for palette indices and samples below 8
+/// bits, which filters only scramble. A few kilobytes cost less to compress
+/// than to sample.
+bool DeflateSmall(const PngScanlines& lines, bool filterable, Deflated& deflated)
+{
+    std::vector<unsigned char> raw;
+    Filter(lines, {0, lines.Count()}, filterable ? PngFilter::ADAPTIVE : PngFilter::NONE, raw);
+    return ThisThreadsDeflater().DeflateAsLibpng(raw, filterable, deflated);
+}
+
+/// Consecutive lines of at least BAND_BYTES filtered bytes, the last band
+/// taking what is left; one band at least.
+std::vector<Lines> BandsOf(const PngScanlines& lines)
+{
+    std::vector<Lines> bands;
+    std::size_t first = 0;
+    std::size_t bytes = 0;
+    for (std::size_t line = 0; line < lines.Count(); ++line)
+    {
+        bytes += lines.Length(line) + 1;
+        if (bytes >= PngDeflate::BAND_BYTES)
+        {
+            bands.push_back({first, line + 1});
+            first = line + 1;
+            bytes = 0;
+        }
+    }
+    if (first < lines.Count() || bands.empty())
+        bands.push_back({first, lines.Count()});
+    return bands;
+}
+
+/// Deflates every band, on as many threads as there are cores and bands:
+/// each takes the next band not yet taken. False when one failed.
+bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Lines>& bands, std::vector<Deflated>& out)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&]() {
+        std::vector<unsigned char> raw;
+        for (std::size_t band = next++; band < bands.size() && !failed; band = next++)
+        {
+            try
+            {
+                raw.clear();
+                Filter(lines, bands[band], method.filter, raw);
+                if (!ThisThreadsDeflater().Deflate(method.engine, raw, band + 1 == bands.size(), out[band]))
+                    failed = true;
+            }
+            catch (const std::bad_alloc&)
+            {
+                failed = true;
+            }
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), bands.size());
+    std::vector<std::thread> helpers;
+    try
+    {
+        while (helpers.size() + 1 < workers)
+            helpers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads only take longer.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return !failed;
+}
+
+/// The bands' streams as one zlib stream: a header before, the checksum of all after.
+void Join(std::vector<Deflated>& bands, std::vector<std::vector<unsigned char>>& pieces)
+{
+    std::uint32_t adler = 1;
+    pieces.clear();
+    for (Deflated& band : bands)
+    {
+        adler = static_cast<std::uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length)));
+        pieces.push_back(std::move(band.stream));
+    }
+    // Deflate with a window of 32 KiB, compressed at the default level.
+    pieces.front().insert(pieces.front().begin(), {0x78, 0x9C});
+    for (int shift = 24; shift >= 0; shift -= 8)
+        pieces.back().push_back(static_cast<unsigned char>(adler >> shift));
+}
+
+} // namespace
+
+namespace PngDeflate
+{
+
+bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vector<unsigned char>>& pieces)
+{
+    try
+    {
+        std::vector<Deflated> deflated(1);
+        if (FilteredBytes(lines, {0, lines.Count()}) <= SMALL_BYTES)
+        {
+            if (!DeflateSmall(lines, filterable, deflated[0]))
+                return false;
+        }
+        else
+        {
+            const std::vector<Lines> bands = BandsOf(lines);
+            deflated.resize(bands.size());
+            if (!DeflateBands(lines, Choose(lines), bands, deflated))
+                return false;
+        }
+        Join(deflated, pieces);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+} // namespace PngDeflate

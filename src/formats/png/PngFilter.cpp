@@ -1,0 +1,102 @@
+#include "formats/png/PngFilter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using PngFilter::Type;
+
+/// The zeros that stand for the line above the first line.
+const unsigned char* ZerosOf(std::size_t length, std::vector<unsigned char>& zeros)
+{
+    zeros.assign(length, 0);
+    return zeros.data();
+}
+
+inline unsigned char PaethPredictor(int a, int b, int c)
+{
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return static_cast<unsigned char>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+/// The filter applied to line, byte by byte; the first pixelBytes bytes have
+/// no pixel to their left, which counts as zeros.
+template <class Predict>
+void Filter(const unsigned char* __restrict line, const unsigned char* __restrict above, std::size_t length,
+            int pixelBytes, unsigned char* __restrict out, Predict predict)
+{
+    const std::size_t step = static_cast<std::size_t>(pixelBytes);
+    for (std::size_t x = 0; x < step && x < length; ++x)
+        out[x] = static_cast<unsigned char>(line[x] - predict(0, above[x], 0));
+    for (std::size_t x = step; x < length; ++x)
+        out[x] = static_cast<unsigned char>(line[x] - predict(line[x - step], above[x], above[x - step]));
+}
+
+void ApplyFixed(Type type, const unsigned char* line, const unsigned char* above, std::size_t length, int pixelBytes,
+                unsigned char* out)
+{
+    switch (type)
+    {
+    case PngFilter::SUB:
+        Filter(line, above, length, pixelBytes, out, [](int a, int, int) { return a; });
+        break;
+    case PngFilter::UP:
+        Filter(line, above, length, pixelBytes, out, [](int, int b, int) { return b; });
+        break;
+    case PngFilter::AVERAGE:
+        Filter(line, above, length, pixelBytes, out, [](int a, int b, int) { return (a + b) >> 1; });
+        break;
+    case PngFilter::PAETH:
+        Filter(line, above, length, pixelBytes, out, PaethPredictor);
+        break;
+    default:
+        Filter(line, above, length, pixelBytes, out, [](int, int, int) { return 0; });
+    }
+}
+
+/// How far the filtered bytes lie from zero, read as signed numbers.
+unsigned long Distance(const unsigned char* bytes, std::size_t length)
+{
+    unsigned long sum = 0;
+    for (std::size_t x = 0; x < length; ++x)
+        sum += static_cast<unsigned long>(std::abs(static_cast<signed char>(bytes[x])));
+    return sum;
+}
+
+} // namespace
+
+namespace PngFilter
+{
+
+void Apply(Type type, const unsigned char* line, const unsigned char* above, std::size_t length, int pixelBytes,
+           unsigned char* out)
+{
+    std::vector<unsigned char> zeros;
+    if (!above)
+        above = ZerosOf(length, zeros);
+    if (type != ADAPTIVE)
+    {
+        out[0] = static_cast<unsigned char>(type);
+        ApplyFixed(type, line, above, length, pixelBytes, out + 1);
+        return;
+    }
+    std::vector<unsigned char> trial(length);
+    unsigned long least = ~0ul;
+    for (int candidate = NONE; candidate <= PAETH; ++candidate)
+    {
+        ApplyFixed(static_cast<Type>(candidate), line, above, length, pixelBytes, trial.data());
+        const unsigned long distance = Distance(trial.data(), length);
+        if (distance < least)
+        {
+            least = distance;
+            out[0] = static_cast<unsigned char>(candidate);
+            std::copy(trial.begin(), trial.end(), out + 1);
+        }
+    }
+}
+
+} // namespace PngFilter

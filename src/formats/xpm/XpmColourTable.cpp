@@ -1,0 +1,226 @@
+#include "formats/xpm/XpmColourTable.h"
+
+#include "formats/ImageFormats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+struct NamedColour
+{
+    const char* name;
+    unsigned char r, g, b;
+};
+
+const NamedColour X11_COLOURS[] = {
+#include "formats/xpm/X11Colours.inc"
+};
+
+/// The keys of a colour line in the order their colours are taken.
+constexpr const char* KEYS[] = {"c", "g", "g4", "m", "s"};
+constexpr int KEY_COUNT = 5;
+
+int KeyOf(std::string_view word)
+{
+    for (int key = 0; key < KEY_COUNT; ++key)
+    {
+        if (word == KEYS[key])
+            return key;
+    }
+    return -1;
+}
+
+/// The value of the first key that has one. A value may be several words; a
+/// key word with no value yet before it is a word of that value, and a key
+/// given again starts its value afresh.
+std::string_view VisualValue(std::string_view definition)
+{
+    std::string_view values[KEY_COUNT];
+    int key = -1;
+    size_t at = 0;
+    while (at < definition.size())
+    {
+        if (IsXpmBlank(definition[at]))
+        {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < definition.size() && !IsXpmBlank(definition[end]))
+            ++end;
+        const std::string_view word = definition.substr(at, end - at);
+        const int wordKey = KeyOf(word);
+        if (wordKey >= 0 && (key < 0 || !values[key].empty()))
+        {
+            key = wordKey;
+            values[key] = std::string_view();
+        }
+        else if (key >= 0)
+        {
+            // The value runs from its first word to its last, blanks between included.
+            const char* first = values[key].empty() ? word.data() : values[key].data();
+            values[key] = std::string_view(first, static_cast<size_t>(word.data() + word.size() - first));
+        }
+        at = end;
+    }
+    for (const std::string_view value : values)
+    {
+        if (!value.empty())
+            return value;
+    }
+    return std::string_view();
+}
+
+bool EqualsNoCase(std::string_view a, const char* b)
+{
+    return a.size() == strlen(b) &&
+           std::equal(a.begin(), a.end(), b, [](char x, char y) { return tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// X11 reads fewer than 16 bits a component as its most significant bits.
+bool ParseHexColour(std::string_view digits, unsigned char rgb[3])
+{
+    const size_t width = digits.size() / 3;
+    if (digits.size() % 3 != 0 || width < 1 || width > 4)
+        return false;
+    for (int component = 0; component < 3; ++component)
+    {
+        unsigned value = 0;
+        for (size_t i = 0; i < width; ++i)
+        {
+            const int d = HexDigit(digits[component * width + i]);
+            if (d < 0)
+                return false;
+            value = value << 4 | static_cast<unsigned>(d);
+        }
+        value <<= 4 * (4 - width);
+        rgb[component] = static_cast<unsigned char>(value >> 8);
+    }
+    return true;
+}
+
+bool ColourOfLine(std::string_view definition, XpmColourTable::Colour& colour)
+{
+    const std::string_view value = VisualValue(definition);
+    colour.transparent = EqualsNoCase(value, "none");
+    if (colour.transparent)
+    {
+        colour.rgb[0] = ImageFormats::TRANSPARENT_RED;
+        colour.rgb[1] = ImageFormats::TRANSPARENT_GREEN;
+        colour.rgb[2] = ImageFormats::TRANSPARENT_BLUE;
+        return true;
+    }
+    return ParseX11Colour(value, colour.rgb);
+}
+
+/// Codes of one or two characters are their own places; longer ones are
+/// hashed into half as many places again as there are lines.
+size_t SlotCount(size_t perPixel, size_t lines)
+{
+    return perPixel <= 2 ? size_t(1) << (8 * perPixel) : lines + lines / 2 + 1;
+}
+
+} // namespace
+
+bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
+{
+    const size_t count = layout.colourLines.size();
+    m_text = text.data();
+    m_codes = layout.colourLines.data();
+    m_perPixel = static_cast<size_t>(layout.perPixel);
+    m_colours.assign(count, Colour());
+    m_repeated.assign(count, false);
+    m_anyTransparent = false;
+    m_slots.assign(SlotCount(m_perPixel, count), 0);
+    m_heads.assign(m_perPixel > 2 ? count : 0, 0);
+    for (size_t line = 0; line < count; ++line)
+    {
+        const size_t start = layout.colourLines[line] + m_perPixel;
+        const std::string_view definition = std::string_view(text).substr(start, text.find('"', start) - start);
+        if (!ColourOfLine(definition, m_colours[line]))
+            return false;
+        m_anyTransparent = m_anyTransparent || m_colours[line].transparent;
+        if (m_perPixel > 2)
+            m_heads[line] = Head(text.data() + layout.colourLines[line]);
+        Index(static_cast<int>(line));
+    }
+    return true;
+}
+
+int XpmColourTable::Find(const char* code) const
+{
+    return static_cast<int>(m_slots[SlotOf(code)]) - 1;
+}
+
+void XpmColourTable::Index(int line)
+{
+    std::uint32_t& slot = m_slots[SlotOf(m_text + m_codes[line])];
+    if (slot != 0)
+    {
+        m_repeated[slot - 1] = true;
+        m_repeated[static_cast<size_t>(line)] = true;
+    }
+    slot = static_cast<std::uint32_t>(line) + 1;
+}
+
+size_t XpmColourTable::SlotOf(const char* code) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(code);
+    if (m_perPixel == 1)
+        return bytes[0];
+    if (m_perPixel == 2)
+        return bytes[0] | size_t(bytes[1]) << 8;
+    const std::uint32_t head = Head(code);
+    std::uint64_t hash = head * 0x9E3779B97F4A7C15u;
+    for (size_t i = HEAD_SIZE; i < m_perPixel; ++i)
+        hash = (hash ^ static_cast<unsigned char>(code[i])) * 0x9E3779B97F4A7C15u;
+    // The hash's top bits, scaled to the number of places.
+    size_t slot = static_cast<size_t>((hash >> 32) * m_slots.size() >> 32);
+    for (; m_slots[slot] != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1)
+    {
+        const size_t line = m_slots[slot] - 1;
+        if (m_heads[line] == head &&
+            (m_perPixel <= HEAD_SIZE ||
+             std::memcmp(m_text + m_codes[line] + HEAD_SIZE, code + HEAD_SIZE, m_perPixel - HEAD_SIZE) == 0))
+            break;
+    }
+    return slot;
+}
+
+std::uint32_t XpmColourTable::Head(const char* code) const
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(code);
+    const std::uint32_t head = bytes[0] | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16;
+    return m_perPixel > 3 ? head | std::uint32_t(bytes[3]) << 24 : head;
+}
+
+bool ParseX11Colour(std::string_view value, unsigned char rgb[3])
+{
+    if (!value.empty() && value[0] == '#')
+        return ParseHexColour(value.substr(1), rgb);
+    std::string name;
+    for (char c : value)
+    {
+        if (!isspace(static_cast<unsigned char>(c)))
+            name += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    const auto end = std::end(X11_COLOURS);
+    const auto found = std::lower_bound(std::begin(X11_COLOURS), end, name,
+                                        [](const NamedColour& entry, const std::string& key) { return key.compare(entry.name) > 0; });
+    if (found == end || name != found->name)
+        return false;
+    rgb[0] = found->r;
+    rgb[1] = found->g;
+    rgb[2] = found->b;
+    return true;
+}
