@@ -1,6 +1,7 @@
 #include "canvas/CellRows.h"
 
 #include "canvas/ViewGeometry.h"
+#include "formats/ImagePixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,7 @@ constexpr std::uint32_t BLACK = 0xFF000000u;
 
 std::uint32_t Pixel(const unsigned char* rgb)
 {
-    return BLACK | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    return BLACK | ImagePixels::PackedRgb(rgb);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "canvas/RasterTarget.h"
 
 #include "canvas/CellRows.h"
+#include "formats/ImagePixels.h"
 
 #include <wx/dcmemory.h>
 
@@ -14,7 +15,8 @@ namespace {
 
 std::uint32_t Pixel(unsigned char red, unsigned char green, unsigned char blue)
 {
-    return 0xFF000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue;
+    const unsigned char rgb[] = {red, green, blue};
+    return 0xFF000000u | ImagePixels::PackedRgb(rgb);
 }
 
 bool IsWhole(double value)

@@ -27,6 +27,12 @@ inline bool IsTransparentColour(const unsigned char* rgb)
 }
 bool IsTransparentColour(const wxColour& colour);
 
+/// Red, green and blue at rgb as one number, 0xRRGGBB.
+inline std::uint32_t PackedRgb(const unsigned char* rgb)
+{
+    return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+}
+
 /// Paints the pixel at rgb in the transparent colour.
 void MakeTransparent(unsigned char* rgb);
 

@@ -1,6 +1,7 @@
 #include "formats/xpm/XpmColourTable.h"
 
 #include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,9 +116,7 @@ bool ColourOfLine(std::string_view definition, XpmColourTable::Colour& colour)
     colour.transparent = EqualsNoCase(value, "none");
     if (colour.transparent)
     {
-        colour.rgb[0] = ImageFormats::TRANSPARENT_RED;
-        colour.rgb[1] = ImageFormats::TRANSPARENT_GREEN;
-        colour.rgb[2] = ImageFormats::TRANSPARENT_BLUE;
+        ImagePixels::MakeTransparent(colour.rgb);
         return true;
     }
     return ParseX11Colour(value, colour.rgb);

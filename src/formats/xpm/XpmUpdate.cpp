@@ -22,7 +22,7 @@ constexpr ColourKey NONE = 0x1000000;
 
 ColourKey KeyOf(const unsigned char* rgb)
 {
-    return ColourKey(rgb[0]) << 16 | ColourKey(rgb[1]) << 8 | rgb[2];
+    return ImagePixels::PackedRgb(rgb);
 }
 
 // Each pixel goes through an odd multiplication, which maps different
@@ -183,9 +183,7 @@ std::string ColourLineLike(std::string_view line, size_t perPixel, const std::st
     const size_t value = std::min(definition.find_first_not_of(" \t", keyEnd), definition.size());
     const std::string beforeKey(key == 0 ? std::string_view(" ") : definition.substr(0, key));
     const std::string beforeValue(value == keyEnd ? std::string_view(" ") : definition.substr(keyEnd, value - keyEnd));
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour));
-    return code + beforeKey + "c" + beforeValue + (colour == NONE ? "None" : text);
+    return code + beforeKey + "c" + beforeValue + XpmColourValue(colour, colour == NONE);
 }
 
 /// The work of one update: which rows changed, the code of each colour

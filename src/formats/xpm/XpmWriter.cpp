@@ -1,6 +1,7 @@
 #include "formats/xpm/XpmWriter.h"
 
 #include "formats/ImageFormats.h"
+#include "formats/ImagePixels.h"
 #include "formats/xpm/XpmPixels.h"
 
 #include <wx/filename.h>
@@ -34,7 +35,7 @@ public:
     /// cost more than all the rest of the writing.
     std::uint32_t IndexOf(const unsigned char* pixel)
     {
-        const std::uint32_t rgb = std::uint32_t(pixel[0]) << 16 | std::uint32_t(pixel[1]) << 8 | pixel[2];
+        const std::uint32_t rgb = ImagePixels::PackedRgb(pixel);
         Recent& recent = m_recent[(rgb * 2654435761u) >> (32 - RECENT_BITS)];
         if (recent.rgb != rgb)
         {
@@ -64,15 +65,11 @@ private:
 void AppendColourLines(std::string& text, const std::vector<unsigned long>& colours,
                        const std::vector<std::string>& keys)
 {
-    const unsigned long transparent = static_cast<unsigned long>(ImageFormats::TRANSPARENT_RED) << 16 |
-                                      ImageFormats::TRANSPARENT_GREEN << 8 | ImageFormats::TRANSPARENT_BLUE;
-    char value[16];
+    const unsigned char transparentRgb[] = {ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN,
+                                            ImageFormats::TRANSPARENT_BLUE};
+    const std::uint32_t transparent = ImagePixels::PackedRgb(transparentRgb);
     for (size_t i = 0; i < colours.size(); ++i)
-    {
-        const bool none = colours[i] == transparent;
-        std::snprintf(value, sizeof value, none ? "None" : "#%06lX", colours[i]);
-        text += "\"" + keys[i] + " c " + value + "\",\n";
-    }
+        text += "\"" + keys[i] + " c " + XpmColourValue(colours[i], colours[i] == transparent) + "\",\n";
 }
 
 // Rows go out in blocks of about a megabyte: the whole text of a large image
@@ -180,4 +177,13 @@ std::size_t XpmCodeCount(int perPixel)
     for (int i = 0; i < perPixel && count <= SIZE_MAX / KEY_CHARACTERS.size(); ++i)
         count *= KEY_CHARACTERS.size();
     return count;
+}
+
+std::string XpmColourValue(std::uint32_t rgb, bool transparent)
+{
+    if (transparent)
+        return "None";
+    char value[8];
+    std::snprintf(value, sizeof value, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return value;
 }

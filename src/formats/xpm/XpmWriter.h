@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,4 +31,7 @@ std::string XpmCName(const std::string& name);
 /// writer uses, and how many there are (for long codes, just more than any
 /// image has colours).
 std::string XpmCode(std::size_t index, int perPixel);
+
+/// A colour as a colour line gives it: None for the transparent one, else #RRGGBB of rgb (0xRRGGBB).
+std::string XpmColourValue(std::uint32_t rgb, bool transparent);
 std::size_t XpmCodeCount(int perPixel);
