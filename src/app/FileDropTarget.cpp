@@ -2,6 +2,7 @@
 
 #include "app/DroppedFiles.h"
 #include "app/MainFrame.h"
+#include "app/ModalDialogWatch.h"
 
 FileDropTarget::FileDropTarget(MainFrame& frame) : m_frame(frame)
 {
@@ -9,7 +10,10 @@ FileDropTarget::FileDropTarget(MainFrame& frame) : m_frame(frame)
 
 bool FileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
-    if (DroppedFileToOpen(names).empty())
+    // On Wayland the toolkit refuses drops while a modal dialog is shown, on
+    // X11 it hands them over. The refusal can only come here: wxGTK turns a
+    // wxDragNone from OnDragOver into a move.
+    if (ModalDialogWatch::AnyShown() || DroppedFileToOpen(names).empty())
         return false;
     // The unsaved-changes question and the load error are modal: run from
     // inside the toolkit's drop handler, their loop would keep the source

@@ -11,8 +11,8 @@ class FileDropTarget : public wxFileDropTarget
 public:
     explicit FileDropTarget(MainFrame& frame);
 
-    /// Refuses a drop that holds no local file; the frame opens the others
-    /// once the drop has been answered.
+    /// Refuses a drop that holds no local file, or comes while a modal dialog
+    /// is shown; the frame opens the others once the drop has been answered.
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
 
 private:

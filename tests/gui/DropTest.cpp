@@ -3,10 +3,12 @@
 
 #include "canvas/ImageCanvas.h"
 
+#include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/toolbar.h>
 
 #include <vector>
@@ -142,3 +144,23 @@ TEST_F(DropTest, ADropOpensItsFirstFileThroughTheGuard)
     }
 }
 
+// The window system hands the window drops while a modal dialog is up; opened
+// then, the file would replace the document in the middle of the dialog's command.
+TEST_F(DropTest, NothingIsTakenWhileAModalDialogIsShown)
+{
+    Session session;
+    MainFrame* frame = session.Frame();
+    const wxArrayString dropped = Names({"picture.png"});
+    wxDialog dialog(frame, wxID_ANY, "Pixwell");
+    // What the toolkit does as a modal dialog comes up and goes.
+    ASSERT_EQ(wxModalDialogHook::CallEnter(&dialog), wxID_NONE);
+    for (Part part : {Part::Canvas, Part::ToolBar, Part::MenuBar})
+        EXPECT_FALSE(Drop(WindowOf(frame, part), dropped));
+    Settle();
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Pixwell");
+    wxModalDialogHook::CallExit(&dialog);
+
+    EXPECT_TRUE(Drop(frame, dropped));
+    Settle();
+    EXPECT_EQ(frame->GetFileName(), dropped[0]);
+}
