@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/EditorApp.h"
+#include "app/FileDropTarget.h"
 #include "canvas/ImageCanvas.h"
 #include "help/About.h"
 #include "help/HelpFrame.h"
@@ -67,6 +68,11 @@ MainFrame::MainFrame()
     // then shows at the size users know.
     SetSize(-1, -1, 670, 600, wxSIZE_USE_EXISTING);
     m_canvas->SetFocus();
+    // The frame's drop target covers its client area, the canvas, and no
+    // more: the toolbar and the menu bar lie outside it and need their own.
+    SetDropTarget(new FileDropTarget(*this));
+    m_toolBar->SetDropTarget(new FileDropTarget(*this));
+    GetMenuBar()->SetDropTarget(new FileDropTarget(*this));
 
     LoadRecentFiles();
     RebuildRecentMenu();

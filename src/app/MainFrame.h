@@ -41,6 +41,11 @@ public:
     void ResizeDocument();
     void OpenDocument(const wxString& path);
     void OpenFromDialog();
+    /// Opens path in place of the document once the unsaved-changes guard has
+    /// let it go; an empty path leaves the blank document the guard put there.
+    void ReplaceDocument(const wxString& path);
+    /// Opens the first of the files dropped on the window, as a recent-files entry opens.
+    void OpenDroppedFiles(const wxArrayString& names);
     void SaveDocument();
     void SaveDocumentAs();
     /// Ends the document, asking to save unsaved changes; false when the user kept it.

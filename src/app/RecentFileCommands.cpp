@@ -29,10 +29,7 @@ void MainFrame::OnOpenRecent(wxCommandEvent& event)
     const int index = event.GetId() - ID_RECENT_FIRST;
     if (index < 0 || index >= MAX_RECENT_FILES)
         return;
-    if (!CloseDocument())
-        return;
     // A copy: a successful open reorders the list under it.
     const wxString path = m_recentList.GetEntry(index);
-    if (!path.empty())
-        OpenDocument(path);
+    ReplaceDocument(path);
 }

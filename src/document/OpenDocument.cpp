@@ -1,4 +1,5 @@
-// Open: MainFrame methods that load an image from a path or from the file dialog.
+// Open: MainFrame methods that load an image from a path, the file dialog or a drop.
+#include "app/DroppedFiles.h"
 #include "app/MainFrame.h"
 #include "services/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
@@ -30,4 +31,19 @@ void MainFrame::OpenFromDialog()
     wxString path;
     if (UserPrompts::Get().ChooseFile(dialog, path) == wxID_OK)
         OpenDocument(path);
+}
+
+void MainFrame::ReplaceDocument(const wxString& path)
+{
+    if (!CloseDocument())
+        return;
+    if (!path.empty())
+        OpenDocument(path);
+}
+
+void MainFrame::OpenDroppedFiles(const wxArrayString& names)
+{
+    const wxString path = DroppedFileToOpen(names);
+    if (!path.empty())
+        ReplaceDocument(path);
 }
