@@ -1,6 +1,6 @@
 // Open: MainFrame methods that load an image from a path or from the file dialog.
 #include "app/MainFrame.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
 #include "formats/ImageFormats.h"
 
