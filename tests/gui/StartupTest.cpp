@@ -2,8 +2,8 @@
 #include "Session.h"
 
 #include "app/EditorApp.h"
-#include "app/SettingsStore.h"
 #include "canvas/ImageCanvas.h"
+#include "services/SettingsStore.h"
 #include "support/TempDir.h"
 
 #include <wx/config.h>

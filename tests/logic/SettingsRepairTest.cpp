@@ -1,4 +1,4 @@
-#include "app/SettingsRepair.h"
+#include "services/SettingsRepair.h"
 #include "support/StoreReading.h"
 #include "support/TempDir.h"
 

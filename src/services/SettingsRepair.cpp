@@ -1,6 +1,8 @@
-#include "app/SettingsRepair.h"
+#include "services/SettingsRepair.h"
 
 #include "services/AtomicFile.h"
+#include "services/ResolvedPath.h"
+#include "services/StoreText.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -65,12 +66,12 @@ struct Reading
     bool writtenAsRead = false;
 };
 
+// A text the store fails to write whole reads differently from what it holds,
+// so the repair takes it as unsound without a word of its own.
 std::string Written(wxFileConfig& store)
 {
-    wxMemoryOutputStream out;
-    store.Save(out);
-    std::string text(out.GetSize(), '\0');
-    out.CopyTo(text.data(), text.size());
+    std::string text;
+    StoreText(store, &text);
     return text;
 }
 
@@ -477,11 +478,9 @@ std::string ShortRootLines(const std::string& text)
 /// own path; empty when it cannot.
 std::string KeepAside(const std::string& path)
 {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
+    const std::string file = ResolvedPath(path);
+    if (file.empty())
         return std::string();
-    const std::string file(resolved);
-    std::free(resolved);
     for (int n = 1; n <= 100; ++n)
     {
         const std::string aside = file + ".damaged" + (n > 1 ? "." + std::to_string(n) : "");
