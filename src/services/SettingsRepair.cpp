@@ -458,18 +458,60 @@ std::string AsTheStoreWritesIt(const std::string& text)
     return wxString(text.data(), wxConvAuto(), text.size()).utf8_string();
 }
 
+/// The lines of the text that can stay: each sound on its own (itself or said
+/// again), one header for each group, and one line for each key, the one that
+/// gives the value the store read for it from the stored text. A key that
+/// reading does not give (an empty one gives none) is decided by its own lines
+/// read together.
+std::vector<std::string> KeptLines(StoreJudge& judge, const std::string& text, const Reading& stored)
+{
+    std::vector<Line> lines = SoundLines(judge, AsTheStoreWritesIt(text));
+    const std::vector<Section> sections = OneHeaderPerGroup(lines);
+    KeepOneOfEachKey(judge, sections, stored);
+    std::vector<std::string> kept;
+    for (const Section& section : sections)
+    {
+        for (const Line* line : section.lines)
+        {
+            if (!line->dropped)
+                kept.push_back(line->text);
+        }
+    }
+    return kept;
+}
+
 /// The lines before any group header, of a length a setting can have.
 std::string ShortRootLines(const std::string& text)
 {
-    std::string kept;
+    std::string root;
     for (const std::string& line : SplitLines(text))
     {
         const size_t first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line[first] == '[')
             break;
         if (line.size() <= MAX_SETTING_LINE)
-            kept += line;
+            root += line;
     }
+    return root;
+}
+
+/// The text with one line for each key, the one that gives the value the
+/// store reads. Each key is read from its own lines alone: the store takes
+/// time that grows faster than the number of keys to read them all at once.
+std::string OneLineForEachKey(const std::string& text)
+{
+    SettingsRepairWork unused;
+    StoreJudge judge(unused);
+    return Joined(KeptLines(judge, text, Reading()));
+}
+
+/// What the start keeps of a file too large to be settings: its short lines
+/// before any group, one for each key, unless even so they are more than a
+/// settings file can be. A damaged file tends to repeat its lines, so the
+/// size is judged once each key is given once.
+std::string KeptOfOversized(const std::string& text)
+{
+    const std::string kept = OneLineForEachKey(ShortRootLines(text));
     return kept.size() <= MAX_SETTINGS_BYTES ? kept : std::string();
 }
 
@@ -502,18 +544,7 @@ std::string SaneSettingsText(const std::string& text, SettingsRepairWork* work)
     // Lines that are not sound on their own are mended or go first, a reading
     // or two each; then each group and each key given more than once is
     // decided in one reading.
-    std::vector<Line> lines = SoundLines(judge, AsTheStoreWritesIt(text));
-    const std::vector<Section> sections = OneHeaderPerGroup(lines);
-    KeepOneOfEachKey(judge, sections, stored);
-    std::vector<std::string> kept;
-    for (const Section& section : sections)
-    {
-        for (const Line* line : section.lines)
-        {
-            if (!line->dropped)
-                kept.push_back(line->text);
-        }
-    }
+    std::vector<std::string> kept = KeptLines(judge, text, stored);
     // Whatever clash is left, which the steps above do not foresee, goes a line at a time.
     for (size_t sound = 0; !SoundPrefix(judge, kept, kept.size());)
     {
@@ -534,7 +565,7 @@ void RepairSettingsFile(const std::string& path)
     {
         const std::string file = KeepAside(path);
         if (!file.empty())
-            AtomicFile::Replace(file, SaneSettingsText(ShortRootLines(text)));
+            AtomicFile::Replace(file, SaneSettingsText(KeptOfOversized(text)));
         return;
     }
     const std::string sane = SaneSettingsText(text);
