@@ -9,6 +9,7 @@
 #include "support/EventWaits.h"
 #include "support/ReferenceView.h"
 #include "support/TempDir.h"
+#include "support/ViewSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
@@ -51,13 +52,7 @@ void UseImage(int side, int pixelSize)
         for (size_t i = 0; i < static_cast<size_t>(side) * side * 3; ++i)
             data[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
     }
-    CanvasSettings settings;
-    s_canvas->GetSettings(&settings);
-    settings.pixelSize = pixelSize;
-    settings.showGrid = true;
-    settings.viewWidth = VIEW.x;
-    settings.viewHeight = VIEW.y;
-    s_canvas->SetSettings(settings, false);
+    SetViewSettings(*s_canvas, pixelSize, true, VIEW);
 }
 
 void Render(benchmark::State& state, int side, int pixelSize, int scale)
