@@ -10,6 +10,7 @@
 #include "support/ReferenceView.h"
 #include "support/ShownImage.h"
 #include "support/TempDir.h"
+#include "support/ViewSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
@@ -52,13 +53,7 @@ void UseImage(int side, int pixelSize)
             data[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
         ShowImage(*s_canvas, image);
     }
-    CanvasSettings settings;
-    s_canvas->GetSettings(&settings);
-    settings.pixelSize = pixelSize;
-    settings.showGrid = true;
-    settings.viewWidth = VIEW.x;
-    settings.viewHeight = VIEW.y;
-    s_canvas->SetSettings(settings, false);
+    SetViewSettings(*s_canvas, pixelSize, true, VIEW);
 }
 
 void Render(benchmark::State& state, int side, int pixelSize, int scale)

@@ -1,9 +1,9 @@
 #include "app/EditorApp.h"
 
 #include "app/MainFrame.h"
-#include "app/SettingsStore.h"
-#include "app/SettingsRepair.h"
 #include "formats/ImageFile.h"
+#include "services/SettingsRepair.h"
+#include "services/SettingsStore.h"
 
 #include <wx/cmndata.h>
 #include <wx/fileconf.h>

@@ -11,9 +11,10 @@
 /// The one drawing of the cells and the grid over them: rows of device pixels
 /// at a whole number of device pixels per view unit. A view unit of the
 /// settings covers scale × scale device pixels, so a cell of size s covers
-/// s × scale of them each way and a grid line is scale pixels wide. The back
-/// buffer takes the rows straight into its pixels, any other device context
-/// as bitmap strips.
+/// s × scale of them each way and a grid line is scale pixels wide. A context
+/// that draws into memory (the back buffer, any memory bitmap) takes the rows
+/// straight into its pixels; any other (a printer page, a zoomed preview) gets
+/// them as one bitmap of the area it can show.
 class CellRows
 {
 public:

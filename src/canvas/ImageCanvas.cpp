@@ -2,7 +2,7 @@
 
 #include "canvas/DocumentListener.h"
 #include "canvas/Painter.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "canvas/ViewGeometry.h"
 #include "formats/ImageFormats.h"
 

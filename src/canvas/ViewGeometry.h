@@ -48,8 +48,4 @@ wxRect CellRect(int column, int row, const CanvasSettings& settings);
 /// frame one pixel right of and below them when the grid shows.
 wxRect CellsCover(int width, int height, const CanvasSettings& settings);
 
-/// The columns and rows of a width × height image whose cells meet the area,
-/// as a rectangle in cell units; empty when none do.
-wxRect CellsMeeting(const wxRect& area, int width, int height, const CanvasSettings& settings);
-
 } // namespace ViewGeometry

@@ -1,7 +1,7 @@
 // New and Resize: MainFrame methods that ask for a size and make or resize the image.
 #include "app/MainFrame.h"
 #include "canvas/ImageCanvas.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "document/ImageSize.h"
 
 #include <wx/textdlg.h>

@@ -1,7 +1,7 @@
 // Open: MainFrame methods that load an image from a path, the file dialog or a drop.
 #include "app/DroppedFiles.h"
 #include "app/MainFrame.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
 #include "formats/ImageFile.h"
 

@@ -1,6 +1,6 @@
 // Save and Save As: MainFrame methods that write the image in the format its file name selects.
 #include "app/MainFrame.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "canvas/ImageCanvas.h"
 #include "formats/ImageFile.h"
 

@@ -1,6 +1,6 @@
 #include "help/PrintCommands.h"
 
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "help/ImagePrintout.h"
 
 #include <wx/printdlg.h>

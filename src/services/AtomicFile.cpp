@@ -1,5 +1,7 @@
 #include "services/AtomicFile.h"
 
+#include "services/ResolvedPath.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,12 +19,8 @@ AtomicFile::RenameFunction s_rename = std::rename;
 /// when it names no file yet.
 std::string ResolvedTarget(const std::string& path)
 {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    const std::string resolved = real;
-    std::free(real);
-    return resolved;
+    const std::string resolved = ResolvedPath(path);
+    return resolved.empty() ? path : resolved;
 }
 
 std::string FolderOf(const std::string& path)

@@ -2,7 +2,7 @@
 // store reads without an assertion or a message box; every key the store read
 // at the root before reads the same after, and again once the store has
 // written the text back, as it does at exit.
-#include "app/SettingsRepair.h"
+#include "services/SettingsRepair.h"
 #include "support/StoreReading.h"
 #include "support/TempDir.h"
 

@@ -18,7 +18,6 @@
 #include <wx/log.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <sys/resource.h>

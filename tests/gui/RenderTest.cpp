@@ -6,6 +6,7 @@
 #include "canvas/ViewRenderer.h"
 #include "support/ReferenceView.h"
 #include "support/ShownImage.h"
+#include "support/ViewSettings.h"
 
 #include <wx/dcmemory.h>
 
@@ -52,13 +53,7 @@ protected:
     void Use(const wxImage& image, int pixelSize, bool grid, const wxSize& view)
     {
         ShowImage(*canvas, image);
-        CanvasSettings settings;
-        canvas->GetSettings(&settings);
-        settings.pixelSize = pixelSize;
-        settings.showGrid = grid;
-        settings.viewWidth = view.x;
-        settings.viewHeight = view.y;
-        canvas->SetSettings(settings, false);
+        SetViewSettings(*canvas, pixelSize, grid, view);
     }
     wxImage Fast(const wxSize& size, int scale = 1)
     {

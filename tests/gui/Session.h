@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainFrame.h"
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 #include "support/EventWaits.h"
 
 #include <gtest/gtest.h>

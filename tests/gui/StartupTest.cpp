@@ -2,8 +2,8 @@
 #include "Session.h"
 
 #include "app/EditorApp.h"
-#include "app/SettingsStore.h"
 #include "canvas/ImageCanvas.h"
+#include "services/SettingsStore.h"
 #include "support/TempDir.h"
 
 #include <wx/config.h>
@@ -233,27 +233,36 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
     for (int i = 0; i < 10000; ++i)
         repeatedGroup += "[g]\nk=" + std::to_string(i) + "\n";
     const std::string hugeLine = "RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n";
+    std::string appendedAgain;
+    while (appendedAgain.size() <= 2u << 20)
+    {
+        appendedAgain += "RecentCount=1\nRecentFile_0=/pictures/icon.xpm\npsz=6\n";
+        for (int key = 3; key < 10000; ++key)
+            appendedAgain += "Key" + std::to_string(key) + "=value\n";
+    }
     // A file far larger than the program writes is kept aside whole, and the
-    // start takes its short lines before any group.
+    // start takes its short lines before any group, each key once.
     const struct
     {
         std::string stored;
         int pixelSize;
+        const char* recentFile;
         const char* otherFoo;
         bool keptAside;
     } cases[] = {
-        {"=\npsz=12\n", 12, "", false},
-        {" = 3\npsz=13\n[\n", 13, "", false},
-        {junk + "psz=14\n" + junk, 14, "", false},
-        {"psz 5\npsz=15\n[grp\n]\n", 15, "", false},
-        {"psz=4\npsz=16\n", 16, "", false},
-        {hugeLine, 17, "", true},
-        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, "", false},
-        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "bar", false},
-        {"psz=20\n[Other]\nfoo=bar\n", 20, "bar", false},
-        {repeatedKey, 7, "", false},
-        {repeatedGroup, 10, "", false},
-        {"psz=11\n[Other]\nfoo=bar\n" + hugeLine, 11, "", true},
+        {"=\npsz=12\n", 12, "", "", false},
+        {" = 3\npsz=13\n[\n", 13, "", "", false},
+        {junk + "psz=14\n" + junk, 14, "", "", false},
+        {"psz 5\npsz=15\n[grp\n]\n", 15, "", "", false},
+        {"psz=4\npsz=16\n", 16, "", "", false},
+        {hugeLine, 17, "", "", true},
+        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, "", "", false},
+        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "", "bar", false},
+        {"psz=20\n[Other]\nfoo=bar\n", 20, "", "bar", false},
+        {repeatedKey, 7, "", "", false},
+        {repeatedGroup, 10, "", "", false},
+        {"psz=11\n[Other]\nfoo=bar\n" + hugeLine, 11, "", "", true},
+        {appendedAgain, 6, "/pictures/icon.xpm", "", true},
     };
     for (const auto& c : cases)
     {
@@ -269,6 +278,7 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
             session.Frame()->GetCanvas()->GetSettings(&settings);
             EXPECT_EQ(settings.pixelSize, c.pixelSize);
             EXPECT_LE(session.Frame()->GetRecentList().GetCount(), 1);
+            EXPECT_EQ(session.Frame()->GetRecentList().GetEntry(0), c.recentFile);
         }
         wxFileConfig written("", "", ConfigPath());
         EXPECT_EQ(written.ReadLong("psz", 0), c.pixelSize);

@@ -1,4 +1,5 @@
-#include "app/SettingsRepair.h"
+#include "services/SettingsRepair.h"
+#include "support/FileText.h"
 #include "support/StoreReading.h"
 #include "support/TempDir.h"
 
@@ -103,4 +104,28 @@ TEST_F(SettingsRepairTest, WorkGrowsWithTheFileAlone)
     SaneSettingsText(repeated(3200), &work3200);
     EXPECT_LE(work3200.readings, 2 * work1600.readings + 10);
     EXPECT_LE(work3200.bytes, 2 * work1600.bytes + 1000);
+}
+
+// A file larger than a settings file can be, as one appended to again and
+// again, each time with new values: it is kept aside whole, and the start
+// keeps every key it held, each with the value the store read from it.
+TEST_F(SettingsRepairTest, AnOversizedFileOfRepeatedKeysKeepsWhatTheStoreReadOfIt)
+{
+    const size_t keys = 2000;
+    std::string stored;
+    for (int round = 0; stored.size() <= MAX_SETTINGS_BYTES; ++round)
+    {
+        for (size_t key = 0; key < keys; ++key)
+            stored += "Key" + std::to_string(key) + "=/pictures/round-" + std::to_string(round) + "/picture.xpm\n";
+    }
+    const wxString path = m_dir.Path(".Pixwell");
+    ASSERT_TRUE(WriteFileText(path, stored));
+    RepairSettingsFile(std::string(path.fn_str()));
+    EXPECT_EQ(ReadFileText(path + ".damaged"), stored);
+    const StoreReading repaired = ReadWithTheStore(ReadFileText(path), m_dir.Path(""));
+    EXPECT_EQ(repaired.assertions + repaired.complaints, 0);
+    const StoreReading before = ReadWithTheStore(stored, m_dir.Path(""));
+    EXPECT_EQ(before.rootKeys.size(), keys);
+    EXPECT_EQ(repaired.rootKeys.size(), keys);
+    EXPECT_TRUE(repaired.rootKeys == before.rootKeys) << "a key reads otherwise than the store read it from the file";
 }

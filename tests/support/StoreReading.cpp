@@ -1,9 +1,10 @@
 #include "support/StoreReading.h"
 
+#include "services/StoreText.h"
+
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 namespace {
 
@@ -46,10 +47,7 @@ StoreReading ReadWithTheStore(const std::string& text, const wxString& folder)
             if (!key.empty())
                 reading.rootKeys[key.Lower()] = store.Read(key, wxString());
         }
-        wxMemoryOutputStream out;
-        store.Save(out);
-        reading.written.resize(out.GetSize());
-        out.CopyTo(reading.written.data(), reading.written.size());
+        StoreText(store, &reading.written);
     }
     wxSetAssertHandler(previousHandler);
     delete wxLog::SetActiveTarget(previousLog);

@@ -1,10 +1,10 @@
-#include "app/SettingsStore.h"
+#include "services/SettingsStore.h"
 
 #include "services/AtomicFile.h"
+#include "services/StoreText.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <fstream>
 #include <iterator>
@@ -24,11 +24,9 @@ SettingsStore::~SettingsStore()
 
 bool SettingsStore::Flush(bool)
 {
-    wxMemoryOutputStream out;
-    if (!Save(out))
+    std::string text;
+    if (!StoreText(*this, &text))
         return false;
-    std::string text(out.GetSize(), '\0');
-    out.CopyTo(text.data(), text.size());
     std::ifstream in(m_path, std::ios::binary);
     if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text)
         return true;

@@ -1,4 +1,4 @@
-#include "services/UserPrompts.h"
+#include "prompts/UserPrompts.h"
 
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>

@@ -1,6 +1,8 @@
-#include "app/SettingsRepair.h"
+#include "services/SettingsRepair.h"
 
 #include "services/AtomicFile.h"
+#include "services/ResolvedPath.h"
+#include "services/StoreText.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -65,12 +66,12 @@ struct Reading
     bool writtenAsRead = false;
 };
 
+// A text the store fails to write whole reads differently from what it holds,
+// so the repair takes it as unsound without a word of its own.
 std::string Written(wxFileConfig& store)
 {
-    wxMemoryOutputStream out;
-    store.Save(out);
-    std::string text(out.GetSize(), '\0');
-    out.CopyTo(text.data(), text.size());
+    std::string text;
+    StoreText(store, &text);
     return text;
 }
 
@@ -457,18 +458,60 @@ std::string AsTheStoreWritesIt(const std::string& text)
     return wxString(text.data(), wxConvAuto(), text.size()).utf8_string();
 }
 
+/// The lines of the text that can stay: each sound on its own (itself or said
+/// again), one header for each group, and one line for each key, the one that
+/// gives the value the store read for it from the stored text. A key that
+/// reading does not give (an empty one gives none) is decided by its own lines
+/// read together.
+std::vector<std::string> KeptLines(StoreJudge& judge, const std::string& text, const Reading& stored)
+{
+    std::vector<Line> lines = SoundLines(judge, AsTheStoreWritesIt(text));
+    const std::vector<Section> sections = OneHeaderPerGroup(lines);
+    KeepOneOfEachKey(judge, sections, stored);
+    std::vector<std::string> kept;
+    for (const Section& section : sections)
+    {
+        for (const Line* line : section.lines)
+        {
+            if (!line->dropped)
+                kept.push_back(line->text);
+        }
+    }
+    return kept;
+}
+
 /// The lines before any group header, of a length a setting can have.
 std::string ShortRootLines(const std::string& text)
 {
-    std::string kept;
+    std::string root;
     for (const std::string& line : SplitLines(text))
     {
         const size_t first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line[first] == '[')
             break;
         if (line.size() <= MAX_SETTING_LINE)
-            kept += line;
+            root += line;
     }
+    return root;
+}
+
+/// The text with one line for each key, the one that gives the value the
+/// store reads. Each key is read from its own lines alone: the store takes
+/// time that grows faster than the number of keys to read them all at once.
+std::string OneLineForEachKey(const std::string& text)
+{
+    SettingsRepairWork unused;
+    StoreJudge judge(unused);
+    return Joined(KeptLines(judge, text, Reading()));
+}
+
+/// What the start keeps of a file too large to be settings: its short lines
+/// before any group, one for each key, unless even so they are more than a
+/// settings file can be. A damaged file tends to repeat its lines, so the
+/// size is judged once each key is given once.
+std::string KeptOfOversized(const std::string& text)
+{
+    const std::string kept = OneLineForEachKey(ShortRootLines(text));
     return kept.size() <= MAX_SETTINGS_BYTES ? kept : std::string();
 }
 
@@ -477,11 +520,9 @@ std::string ShortRootLines(const std::string& text)
 /// own path; empty when it cannot.
 std::string KeepAside(const std::string& path)
 {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
+    const std::string file = ResolvedPath(path);
+    if (file.empty())
         return std::string();
-    const std::string file(resolved);
-    std::free(resolved);
     for (int n = 1; n <= 100; ++n)
     {
         const std::string aside = file + ".damaged" + (n > 1 ? "." + std::to_string(n) : "");
@@ -503,18 +544,7 @@ std::string SaneSettingsText(const std::string& text, SettingsRepairWork* work)
     // Lines that are not sound on their own are mended or go first, a reading
     // or two each; then each group and each key given more than once is
     // decided in one reading.
-    std::vector<Line> lines = SoundLines(judge, AsTheStoreWritesIt(text));
-    const std::vector<Section> sections = OneHeaderPerGroup(lines);
-    KeepOneOfEachKey(judge, sections, stored);
-    std::vector<std::string> kept;
-    for (const Section& section : sections)
-    {
-        for (const Line* line : section.lines)
-        {
-            if (!line->dropped)
-                kept.push_back(line->text);
-        }
-    }
+    std::vector<std::string> kept = KeptLines(judge, text, stored);
     // Whatever clash is left, which the steps above do not foresee, goes a line at a time.
     for (size_t sound = 0; !SoundPrefix(judge, kept, kept.size());)
     {
@@ -535,7 +565,7 @@ void RepairSettingsFile(const std::string& path)
     {
         const std::string file = KeepAside(path);
         if (!file.empty())
-            AtomicFile::Replace(file, SaneSettingsText(ShortRootLines(text)));
+            AtomicFile::Replace(file, SaneSettingsText(KeptOfOversized(text)));
         return;
     }
     const std::string sane = SaneSettingsText(text);

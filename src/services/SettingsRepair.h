@@ -33,5 +33,7 @@ constexpr std::size_t MAX_SETTINGS_BYTES = 1u << 20;
 /// Replaces the settings file at path with its sane text when that differs,
 /// atomically and through a symbolic link; a file the user may not write to is
 /// left as it is. A file over MAX_SETTINGS_BYTES is first renamed aside (with
-/// ".damaged" added), and only its short lines before any group are repaired.
+/// ".damaged" added), and only its short lines before any group are repaired,
+/// one for each key (the one whose value the store reads), when those are no
+/// more than MAX_SETTINGS_BYTES.
 void RepairSettingsFile(const std::string& path);
