@@ -1,6 +1,7 @@
 #include "image/EditedImage.h"
 #include "formats/png/PngFile.h"
 #include "support/PngChunks.h"
+#include "support/PngInMemory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +67,6 @@ std::vector<Chunk> ChunksOf(const Bytes& png)
     return chunks;
 }
 
-Bytes Saved(const wxImage& image, const PngRecord& record)
-{
-    Bytes out;
-    EXPECT_TRUE(PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
-        out.insert(out.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-        return true;
-    }));
-    return out;
-}
-
 Bytes Text(const char* text)
 {
     return Bytes(text, text + std::strlen(text));
@@ -127,46 +118,6 @@ Bytes SixteenBitRow(int colourType, int y)
     return row;
 }
 
-struct Memory
-{
-    const Bytes* bytes;
-    std::size_t at;
-};
-
-void ReadMemory(png_structp png, png_bytep out, png_size_t length)
-{
-    Memory& memory = *static_cast<Memory*>(png_get_io_ptr(png));
-    if (length > memory.bytes->size() - memory.at)
-        png_error(png, "file ends early");
-    std::memcpy(out, memory.bytes->data() + memory.at, length);
-    memory.at += length;
-}
-
-bool ReadStoredRows(png_structp png, png_infop info, Memory* memory, std::vector<Bytes>* rows)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, memory, ReadMemory);
-    png_read_info(png, info);
-    rows->assign(png_get_image_height(png, info), Bytes(png_get_rowbytes(png, info)));
-    for (Bytes& row : *rows)
-        png_read_row(png, row.data(), nullptr);
-    return true;
-}
-
-/// The samples of a file that is not interlaced, as libpng, the format's
-/// reference, decodes them: row by row as stored, untransformed.
-std::vector<Bytes> StoredRows(const Bytes& png)
-{
-    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(reader);
-    Memory memory{&png, 0};
-    std::vector<Bytes> rows;
-    EXPECT_TRUE(ReadStoredRows(reader, info, &memory, &rows));
-    png_destroy_read_struct(&reader, &info, nullptr);
-    return rows;
-}
-
 /// A file's image as the editor holds it, saved and read back as bytes.
 class EditedPng
 {
@@ -205,15 +156,15 @@ TEST(PngFileTest, APaletteFileKeepsItsPaletteAndDepth)
     EXPECT_EQ(image.GetRed(0, 0), 100);
     EXPECT_EQ(image.GetAlpha(2, 0), 0);
 
-    const auto unchanged = ChunksOf(Saved(image, record));
-    EXPECT_EQ(Form(Saved(image, record)), std::make_pair(3, 4));
+    const auto unchanged = ChunksOf(SavedPng(image, record));
+    EXPECT_EQ(Form(SavedPng(image, record)), std::make_pair(3, 4));
     ASSERT_EQ(unchanged.size(), 2u);
     EXPECT_EQ(unchanged[0].name, "PLTE");
     EXPECT_EQ(unchanged[0].data, palette);
     EXPECT_EQ(unchanged[1].data, (Bytes{255, 0}));
 
     image.SetRGB(3, 0, 1, 2, 3);
-    const Bytes painted = Saved(image, record);
+    const Bytes painted = SavedPng(image, record);
     EXPECT_EQ(Form(painted), std::make_pair(3, 4));
     Bytes grown = palette;
     grown.insert(grown.end(), {1, 2, 3});
@@ -235,7 +186,7 @@ TEST(PngFileTest, APaletteOutgrownFallsBackToTruecolour)
     image.Rescale(300, 1);
     for (int x = 0; x < 300; ++x)
         image.SetRGB(x, 0, x % 256, x / 256, 7);
-    EXPECT_EQ(Form(Saved(image, record)), std::make_pair(2, 8));
+    EXPECT_EQ(Form(SavedPng(image, record)), std::make_pair(2, 8));
 }
 
 // Grey stays grey at its depth while every level is one it holds; the
@@ -248,13 +199,13 @@ TEST(PngFileTest, GreyKeepsItsDepthWhileThePixelsAllowIt)
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     EXPECT_EQ(image.GetRed(1, 0), 255);
     EXPECT_EQ(image.GetRed(2, 0), 85);
-    EXPECT_EQ(Form(Saved(image, record)), std::make_pair(0, 4));
-    EXPECT_EQ(ChunksOf(Saved(image, record))[0].data, (Bytes{0, 5}));
+    EXPECT_EQ(Form(SavedPng(image, record)), std::make_pair(0, 4));
+    EXPECT_EQ(ChunksOf(SavedPng(image, record))[0].data, (Bytes{0, 5}));
     image.SetRGB(0, 0, 3, 3, 3);
-    EXPECT_EQ(Form(Saved(image, record)), std::make_pair(0, 8));
-    EXPECT_EQ(ChunksOf(Saved(image, record))[0].data, (Bytes{0, 85}));
+    EXPECT_EQ(Form(SavedPng(image, record)), std::make_pair(0, 8));
+    EXPECT_EQ(ChunksOf(SavedPng(image, record))[0].data, (Bytes{0, 85}));
     image.SetRGB(0, 0, 3, 4, 5);
-    EXPECT_EQ(Form(Saved(image, record)), std::make_pair(2, 8));
+    EXPECT_EQ(Form(SavedPng(image, record)), std::make_pair(2, 8));
 }
 
 // Colour space, physical size and text come back as they were, where they were;
@@ -275,14 +226,14 @@ TEST(PngFileTest, ChunksComeBackByTheCopyRule)
     PngRecord record;
     ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
     std::vector<std::string> names;
-    for (const Chunk& chunk : ChunksOf(Saved(image, record)))
+    for (const Chunk& chunk : ChunksOf(SavedPng(image, record)))
         names.push_back(chunk.name);
     EXPECT_EQ(names, (std::vector<std::string>{"gAMA", "cHRM", "sBIT", "pHYs", "bKGD", "prVt", "tEXt", "zTXt"}));
-    EXPECT_EQ(ChunksOf(Saved(image, record))[0].data, before[0].data);
+    EXPECT_EQ(ChunksOf(SavedPng(image, record))[0].data, before[0].data);
 
     image.SetRGB(0, 0, 1, 2, 3);
     names.clear();
-    for (const Chunk& chunk : ChunksOf(Saved(image, record)))
+    for (const Chunk& chunk : ChunksOf(SavedPng(image, record)))
         names.push_back(chunk.name);
     EXPECT_EQ(names, (std::vector<std::string>{"gAMA", "cHRM", "pHYs", "prVt", "tEXt", "zTXt"}));
 }
@@ -337,7 +288,7 @@ TEST(PngFileTest, AnUnknownCriticalChunkIsRefused)
         ASSERT_EQ(PngFile::Read(png.data(), png.size(), image, record), c.opens);
         if (c.opens)
         {
-            EXPECT_EQ(ChunksOf(Saved(image, record)).size(), c.kept ? 1u : 0u);
+            EXPECT_EQ(ChunksOf(SavedPng(image, record)).size(), c.kept ? 1u : 0u);
         }
     }
 }
@@ -360,7 +311,7 @@ TEST(PngFileTest, ManySmallChunksAreAllKeptAndCountlessOnesRefused)
         ASSERT_EQ(record.chunks[i].location, i < before.size() ? PNG_HAVE_IHDR : PNG_AFTER_IDAT) << i;
     std::vector<Chunk> expected = before;
     expected.insert(expected.end(), after.begin(), after.end());
-    const std::vector<Chunk> saved = ChunksOf(Saved(image, record));
+    const std::vector<Chunk> saved = ChunksOf(SavedPng(image, record));
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i)
         ASSERT_EQ(saved[i].data, expected[i].data) << i;
@@ -383,7 +334,7 @@ TEST(PngFileTest, SixteenBitSamplesComeBackExactly)
         PngRecord record;
         ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
         EXPECT_EQ(image.GetRed(0, 0), rows[0][0]);
-        const Bytes saved = Saved(image, record);
+        const Bytes saved = SavedPng(image, record);
         EXPECT_EQ(Form(saved), std::make_pair(colourType, 16));
         EXPECT_EQ(StoredRows(saved), rows);
     }

@@ -1,6 +1,7 @@
 #include "formats/png/PngDeflate.h"
 #include "formats/png/PngFile.h"
 #include "support/FileBytes.h"
+#include "support/PngInMemory.h"
 #include "support/ShellQuoted.h"
 #include "support/TempDir.h"
 
@@ -144,60 +145,6 @@ Bytes Encoded(const Form& form, int height)
     return out;
 }
 
-struct Memory
-{
-    const Bytes* bytes;
-    std::size_t at;
-};
-
-void ReadMemory(png_structp png, png_bytep out, png_size_t length)
-{
-    Memory& memory = *static_cast<Memory*>(png_get_io_ptr(png));
-    if (length > memory.bytes->size() - memory.at)
-        png_error(png, "file ends early");
-    std::memcpy(out, memory.bytes->data() + memory.at, length);
-    memory.at += length;
-}
-
-bool DecodeRows(png_structp png, png_infop info, Memory* memory, std::vector<Bytes>* rows)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, memory, ReadMemory);
-    png_read_info(png, info);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    rows->assign(png_get_image_height(png, info), Bytes(png_get_rowbytes(png, info)));
-    std::vector<png_bytep> pointers;
-    for (Bytes& row : *rows)
-        pointers.push_back(row.data());
-    png_read_image(png, pointers.data());
-    png_read_end(png, info);
-    return true;
-}
-
-/// The stored samples of every row, as libpng, the format's reference, decodes them.
-std::vector<Bytes> Decoded(const Bytes& png)
-{
-    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(reader);
-    Memory memory{&png, 0};
-    std::vector<Bytes> rows;
-    EXPECT_TRUE(DecodeRows(reader, info, &memory, &rows));
-    png_destroy_read_struct(&reader, &info, nullptr);
-    return rows;
-}
-
-Bytes Saved(const wxImage& image, const PngRecord& record)
-{
-    Bytes out;
-    EXPECT_TRUE(PngFile::Write(image, &record, [&out](const void* data, std::size_t size) {
-        out.insert(out.end(), static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-        return true;
-    }));
-    return out;
-}
-
 /// IHDR's width, height, depth, colour type and interlace method.
 Bytes HeaderOf(const Bytes& png)
 {
@@ -242,9 +189,9 @@ TEST(PngWriterTest, EveryFormSavesAsItWasAcrossBands)
             wxImage image;
             PngRecord record;
             ASSERT_TRUE(PngFile::Read(original.data(), original.size(), image, record));
-            const Bytes saved = Saved(image, record);
+            const Bytes saved = SavedPng(image, record);
             EXPECT_EQ(HeaderOf(saved), HeaderOf(original));
-            EXPECT_TRUE(Decoded(saved) == Decoded(original));
+            EXPECT_TRUE(StoredRows(saved) == StoredRows(original));
             EXPECT_TRUE(PngcheckAccepts(saved));
         }
     }
