@@ -12,6 +12,7 @@ namespace ImageFormats
 constexpr unsigned char TRANSPARENT_RED = 255;
 constexpr unsigned char TRANSPARENT_GREEN = 0;
 constexpr unsigned char TRANSPARENT_BLUE = 255;
+inline constexpr unsigned char TRANSPARENT_RGB[3] = {TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE};
 
 /// Takes the next piece of a file being written; false when it could not be stored.
 using ByteSink = std::function<bool(const void* data, std::size_t size)>;

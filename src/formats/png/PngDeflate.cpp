@@ -201,12 +201,13 @@ std::size_t FilteredBytes(const PngScanlines& lines, Lines range)
     return bytes;
 }
 
-/// The groups of lines the choice is made on, spread over the image: an
-/// eighth of it, within bounds, so that choosing costs a fraction of compressing.
-std::vector<Lines> SampleOf(const PngScanlines& lines)
+/// The groups of lines the choice is made on, spread over the image of total
+/// filtered bytes: an eighth of it, within bounds, so that choosing costs a
+/// fraction of compressing.
+std::vector<Lines> SampleOf(const PngScanlines& lines, std::size_t total)
 {
     const std::size_t count = lines.Count();
-    const std::size_t bytes = std::clamp(FilteredBytes(lines, {0, count}) / 8, SMALL_BYTES, SAMPLE_BYTES);
+    const std::size_t bytes = std::clamp(total / 8, SMALL_BYTES, SAMPLE_BYTES);
     std::vector<Lines> groups;
     for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
     {
@@ -222,9 +223,9 @@ std::vector<Lines> SampleOf(const PngScanlines& lines)
 /// The method that makes the sample smallest. The filter is chosen by what
 /// the fast run-length compressor makes of each, then the full search tried
 /// on that filter: filters rank alike under both.
-Method Choose(const PngScanlines& lines)
+Method Choose(const PngScanlines& lines, std::size_t total)
 {
-    const std::vector<Lines> sample = SampleOf(lines);
+    const std::vector<Lines> sample = SampleOf(lines, total);
     Deflater& deflater = ThisThreadsDeflater();
     Method best{PngFilter::NONE, Engine::RUNS};
     std::size_t least = SIZE_MAX;
@@ -346,7 +347,8 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
     try
     {
         std::vector<Deflated> deflated(1);
-        if (FilteredBytes(lines, {0, lines.Count()}) <= SMALL_BYTES)
+        const std::size_t total = FilteredBytes(lines, {0, lines.Count()});
+        if (total <= SMALL_BYTES)
         {
             if (!DeflateSmall(lines, filterable, deflated[0]))
                 return false;
@@ -355,7 +357,7 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
         {
             const std::vector<Lines> bands = BandsOf(lines);
             deflated.resize(bands.size());
-            if (!DeflateBands(lines, Choose(lines), bands, deflated))
+            if (!DeflateBands(lines, Choose(lines, total), bands, deflated))
                 return false;
         }
         Join(deflated, pieces);

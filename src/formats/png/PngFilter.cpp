@@ -1,6 +1,5 @@
 #include "formats/png/PngFilter.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -84,19 +83,23 @@ void Apply(Type type, const unsigned char* line, const unsigned char* above, std
         ApplyFixed(type, line, above, length, pixelBytes, out + 1);
         return;
     }
-    std::vector<unsigned char> trial(length);
+    // Each candidate is tried in out itself, and the best one applied again
+    // unless it was the last tried.
+    Type best = NONE;
     unsigned long least = ~0ul;
     for (int candidate = NONE; candidate <= PAETH; ++candidate)
     {
-        ApplyFixed(static_cast<Type>(candidate), line, above, length, pixelBytes, trial.data());
-        const unsigned long distance = Distance(trial.data(), length);
+        ApplyFixed(static_cast<Type>(candidate), line, above, length, pixelBytes, out + 1);
+        const unsigned long distance = Distance(out + 1, length);
         if (distance < least)
         {
             least = distance;
-            out[0] = static_cast<unsigned char>(candidate);
-            std::copy(trial.begin(), trial.end(), out + 1);
+            best = static_cast<Type>(candidate);
         }
     }
+    out[0] = static_cast<unsigned char>(best);
+    if (best != PAETH)
+        ApplyFixed(best, line, above, length, pixelBytes, out + 1);
 }
 
 } // namespace PngFilter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/ImageFormats.h"
+
 #include <wx/image.h>
 
 #include <cstddef>
@@ -16,13 +18,12 @@ public:
     /// Red, green and blue of pixel i, counted row by row.
     const unsigned char* operator[](std::size_t i) const
     {
-        return m_alpha && m_alpha[i] < OPAQUE_FROM ? TRANSPARENT_RGB : m_rgb + 3 * i;
+        return m_alpha && m_alpha[i] < OPAQUE_FROM ? ImageFormats::TRANSPARENT_RGB : m_rgb + 3 * i;
     }
     std::size_t Count() const { return m_count; }
 
 private:
     static constexpr unsigned char OPAQUE_FROM = 128;
-    static const unsigned char TRANSPARENT_RGB[3];
 
     const unsigned char* m_rgb;
     const unsigned char* m_alpha;

@@ -65,9 +65,7 @@ private:
 void AppendColourLines(std::string& text, const std::vector<unsigned long>& colours,
                        const std::vector<std::string>& keys)
 {
-    const unsigned char transparentRgb[] = {ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN,
-                                            ImageFormats::TRANSPARENT_BLUE};
-    const std::uint32_t transparent = ImagePixels::PackedRgb(transparentRgb);
+    const std::uint32_t transparent = ImagePixels::PackedRgb(ImageFormats::TRANSPARENT_RGB);
     for (size_t i = 0; i < colours.size(); ++i)
         text += "\"" + keys[i] + " c " + XpmColourValue(colours[i], colours[i] == transparent) + "\",\n";
 }
