@@ -2,7 +2,6 @@
 
 #include "app/MainFrame.h"
 #include "formats/ImageFile.h"
-#include "services/SettingsRepair.h"
 #include "services/SettingsStore.h"
 
 #include <wx/cmndata.h>
@@ -90,8 +89,6 @@ int EditorApp::OnExit()
 MainFrame* EditorApp::Start(const wxArrayString& arguments)
 {
     g_commandLine = arguments;
-    // The store's parser asserts or shows error boxes on damaged lines.
-    RepairSettingsFile(std::string(wxFileConfig::GetLocalFileName("Pixwell").fn_str()));
     g_config = new SettingsStore;
     ImageFile::RegisterImageHandlers();
     RegisterZipFileSystem();

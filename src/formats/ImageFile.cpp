@@ -186,6 +186,22 @@ void AddHandlerOnce(wxImageHandler* handler)
         wxImage::AddHandler(handler);
 }
 
+bool ReadWith(const ImageCodec& codec, wxImage& image, const wxString& path, FileRecord* record)
+{
+    FileRecord read;
+    if (!codec.read(image, path, read))
+        return false;
+    RecolourMask(image);
+    FoldBinaryAlpha(image, read.png.lowBytes);
+    if (record)
+        *record = std::move(read);
+    // A palette read from the file goes stale with the first new colour
+    // painted: the image is kept as plain RGB, and the record keeps the palette.
+    image.SetPalette(wxPalette());
+    image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+    return true;
+}
+
 } // namespace
 
 namespace ImageFile
@@ -226,18 +242,16 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* r
     // The toolkit's readers assert and crash on a directory: only files are read.
     if (!codec || !wxFileName::FileExists(path))
         return false;
-    FileRecord read;
-    if (!codec->read(image, path, read))
+    try
+    {
+        return ReadWith(*codec, image, path, record);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Short of memory, an open fails as one of a damaged file does.
+        image.Destroy();
         return false;
-    RecolourMask(image);
-    FoldBinaryAlpha(image, read.png.lowBytes);
-    if (record)
-        *record = std::move(read);
-    // A palette read from the file goes stale with the first new colour painted,
-    // and the PNG writer mixes it up with the transparent colour: keep to RGB.
-    image.SetPalette(wxPalette());
-    image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-    return true;
+    }
 }
 
 bool HasPartialAlpha(const wxImage& image)
@@ -251,7 +265,14 @@ bool Write(const wxImage& image, const wxString& path, wxBitmapType type, FileRe
     if (!codec || !image.IsOk())
         return false;
     wxLogNull quiet;
-    return codec->write(image, path, record);
+    try
+    {
+        return codec->write(image, path, record);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 } // namespace ImageFile

@@ -1,27 +1,19 @@
 #include "services/AtomicFile.h"
 
-#include "services/ResolvedPath.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-AtomicFile::RenameFunction s_rename = std::rename;
+AtomicFile::RenameFunction s_rename = ::renameat;
 
-/// The file the path names, after following any symbolic links; the path itself
-/// when it names no file yet.
-std::string ResolvedTarget(const std::string& path)
-{
-    const std::string resolved = ResolvedPath(path);
-    return resolved.empty() ? path : resolved;
-}
+/// Links followed before a path is taken for a loop, as the kernel does.
+const int MAX_LINKS = 40;
 
 std::string FolderOf(const std::string& path)
 {
@@ -29,6 +21,11 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 /// The permissions for the new file: the target's own, or what a plain
@@ -42,10 +39,29 @@ mode_t NewFileMode(const struct stat* existing)
     return 0666 & ~mask;
 }
 
+/// Creates a new file of a name no other file has in the folder; its name goes to name.
+int CreateTemporary(int folder, std::string* name)
+{
+    static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        char candidate[32];
+        std::snprintf(candidate, sizeof candidate, ".pixwell-%06x", static_cast<unsigned>(random() & 0xffffff));
+        const int descriptor = openat(folder, candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0 || errno != EEXIST)
+        {
+            *name = candidate;
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
 /// Gives the new file its permissions, writes it through write and flushes it.
 /// A write past the file-size limit (ulimit -f) would end the process with
 /// SIGXFSZ and leave the new file behind: while this writes the signal is
-/// ignored, so that such a write fails (EFBIG) like one to a full disk.
+/// ignored, so that such a write fails (EFBIG) like one to a full disk. What
+/// the writer throws (short of memory, say) is a failed write too.
 bool WriteNewFile(int descriptor, mode_t mode, const std::function<bool(int descriptor)>& write)
 {
     struct sigaction ignore = {};
@@ -53,19 +69,39 @@ bool WriteNewFile(int descriptor, mode_t mode, const std::function<bool(int desc
     sigemptyset(&ignore.sa_mask);
     struct sigaction before;
     sigaction(SIGXFSZ, &ignore, &before);
-    const bool complete = fchmod(descriptor, mode) == 0 && write(descriptor) && fsync(descriptor) == 0;
+    bool complete = false;
+    try
+    {
+        complete = fchmod(descriptor, mode) == 0 && write(descriptor) && fsync(descriptor) == 0;
+    }
+    catch (...)
+    {
+        complete = false;
+    }
     sigaction(SIGXFSZ, &before, nullptr);
     return complete;
 }
 
-bool FlushFolder(const std::string& folder)
+/// Writes the new file in the open folder and renames it over name there. The
+/// folder is held open, so that a folder renamed meanwhile keeps no new file.
+bool ReplaceInFolder(int folder, const std::string& name, const struct stat* existing,
+                     const std::function<bool(int descriptor)>& write)
 {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string temporary;
+    const int descriptor = CreateTemporary(folder, &temporary);
     if (descriptor < 0)
         return false;
-    const bool flushed = fsync(descriptor) == 0;
-    close(descriptor);
-    return flushed;
+    const bool complete = WriteNewFile(descriptor, NewFileMode(existing), write);
+    const bool closed = close(descriptor) == 0;
+    if (!complete || !closed || s_rename(folder, temporary.c_str(), folder, name.c_str()) != 0)
+    {
+        unlinkat(folder, temporary.c_str(), 0);
+        return false;
+    }
+    // The file itself is complete and renamed; a folder that cannot be flushed
+    // (some file systems refuse) only delays when the new name is durable.
+    fsync(folder);
+    return true;
 }
 
 } // namespace
@@ -73,30 +109,48 @@ bool FlushFolder(const std::string& folder)
 namespace AtomicFile
 {
 
+bool WriteTarget(const std::string& path, std::string* target)
+{
+    std::string current = path;
+    for (int links = 0; links <= MAX_LINKS; ++links)
+    {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0)
+        {
+            struct stat folder;
+            *target = current;
+            return errno == ENOENT && stat(FolderOf(current).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+        }
+        if (!S_ISLNK(info.st_mode))
+        {
+            *target = current;
+            return true;
+        }
+        std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size())
+            return false;
+        link.resize(static_cast<size_t>(length));
+        current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    return false;
+}
+
 bool Replace(const std::string& path, const std::function<bool(int descriptor)>& write)
 {
-    const std::string target = ResolvedTarget(path);
+    std::string target;
+    if (!WriteTarget(path, &target))
+        return false;
     struct stat existing;
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (exists && (!S_ISREG(existing.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         return false;
-    const std::string folder = FolderOf(target);
-    const std::string pattern = folder + "/.pixwell-XXXXXX";
-    std::vector<char> temporary(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
+    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return false;
-    const bool complete = WriteNewFile(descriptor, NewFileMode(exists ? &existing : nullptr), write);
-    const bool closed = close(descriptor) == 0;
-    if (!complete || !closed || s_rename(temporary.data(), target.c_str()) != 0)
-    {
-        unlink(temporary.data());
-        return false;
-    }
-    // The file itself is complete and renamed; a folder that cannot be flushed
-    // (some file systems refuse) only delays when the new name is durable.
-    FlushFolder(folder);
-    return true;
+    const bool replaced = ReplaceInFolder(folder, NameOf(target), exists ? &existing : nullptr, write);
+    close(folder);
+    return replaced;
 }
 
 bool WriteAll(int descriptor, const void* data, std::size_t size)
@@ -119,7 +173,7 @@ bool Replace(const std::string& path, const std::string& contents)
 
 void SetRenameFunction(RenameFunction rename)
 {
-    s_rename = rename ? rename : std::rename;
+    s_rename = rename ? rename : ::renameat;
 }
 
 } // namespace AtomicFile

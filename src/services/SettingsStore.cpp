@@ -1,22 +1,41 @@
 #include "services/SettingsStore.h"
 
 #include "services/AtomicFile.h"
+#include "services/RegularFile.h"
+#include "services/SettingsRepair.h"
 #include "services/StoreText.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
-#include <fstream>
-#include <iterator>
+namespace {
 
-SettingsStore::SettingsStore()
-    : wxFileConfig("Pixwell", "Vell_Applications"), m_path(GetLocalFileName("Pixwell").fn_str())
+std::string SettingsPath()
+{
+    return std::string(wxFileConfig::GetLocalFileName("Pixwell").fn_str());
+}
+
+/// The store reads its stream while it is made: a temporary serves.
+wxInputStream& Readable(wxMemoryInputStream&& stream)
+{
+    return stream;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() : SettingsStore(SettingsPath(), ReadSettingsFile(SettingsPath()))
 {
 }
 
-// The toolkit's destructor would flush through its own writer, which removes
-// the old file before renaming the new one and replaces a link with a file.
-// Flushed here first, nothing is left for it to write.
+SettingsStore::SettingsStore(const std::string& path, const SettingsFile& file)
+    : wxFileConfig(Readable(wxMemoryInputStream(file.text.data(), file.text.size())), wxConvUTF8),
+      m_path(path),
+      m_writable(file.writable)
+{
+}
+
+// The store has no file of its own to write at its end: the settings go out here.
 SettingsStore::~SettingsStore()
 {
     Flush();
@@ -25,10 +44,10 @@ SettingsStore::~SettingsStore()
 bool SettingsStore::Flush(bool)
 {
     std::string text;
-    if (!StoreText(*this, &text))
-        return false;
-    std::ifstream in(m_path, std::ios::binary);
-    if (in && std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text)
+    if (!m_writable || !StoreText(*this, &text))
+        return !m_writable;
+    std::string stored;
+    if (ReadSmallFile(m_path, text.size(), &stored) && stored == text)
         return true;
     if (AtomicFile::Replace(m_path, text))
         return true;

@@ -263,7 +263,7 @@ TEST_F(ImageFileTest, UnwritablePlacesReportAndKeepTheMark)
 
 namespace {
 
-int FailingRename(const char*, const char*)
+int FailingRename(int, const char*, int, const char*)
 {
     errno = EIO;
     return -1;
@@ -271,10 +271,26 @@ int FailingRename(const char*, const char*)
 
 wxString s_targetAtRename;
 
-int RenameNotingTheTarget(const char* from, const char* to)
+/// The path of a name in a folder the program holds open.
+wxString InFolder(int folder, const char* name)
 {
-    s_targetAtRename = ReadBytes(wxString::FromUTF8(to));
-    return std::rename(from, to);
+    return wxString::Format("/proc/self/fd/%d/%s", folder, name);
+}
+
+int RenameNotingTheTarget(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    s_targetAtRename = ReadBytes(InFolder(toFolder, to));
+    return renameat(fromFolder, from, toFolder, to);
+}
+
+wxString s_folderToMove;
+
+/// The folder is renamed while the new file is in it, and the rename fails.
+int RenameAfterMovingTheFolder(int, const char*, int, const char*)
+{
+    std::rename(s_folderToMove.fn_str(), (s_folderToMove + "-moved").fn_str());
+    errno = ENOENT;
+    return -1;
 }
 
 /// Puts a rename of the test's in place for the scope.
@@ -313,23 +329,81 @@ TEST_F(ImageFileTest, TheOldFileStaysWholeUntilTheNewOneReplacesIt)
     EXPECT_EQ(frame->GetTitle(), path + " - Pixwell");
 }
 
+// A folder renamed during a save keeps no new file: it is removed where it is.
+TEST_F(ImageFileTest, AFolderRenamedDuringASaveKeepsNoNewFile)
+{
+    s_folderToMove = dir.Path("pictures");
+    ASSERT_TRUE(wxMkdir(s_folderToMove));
+    const wxString path = s_folderToMove + "/art.png";
+    canvas->SetPixel(1, 1, *wxRED);
+    {
+        RenameReplaced moving(RenameAfterMovingTheFolder);
+        DialogScript script;
+        script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        prompts.files.push_back({wxID_OK, path});
+        session->Command(ID_SAVE_AS);
+    }
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(""), &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN), 0u)
+        << "no temporary file is left";
+}
+
+// Saving through a symbolic link writes the file it points to, or makes it
+// when it is missing in a folder that exists; the link stays as it was. A
+// loop, or a link into a missing folder, fails and is left alone.
 TEST_F(ImageFileTest, SavingThroughALinkWritesTheFileItPointsTo)
 {
     const wxString real = dir.Path("real.png");
-    const wxString link = dir.Path("link.png");
     WriteImage(EveryKindOfPixel(), real, wxBITMAP_TYPE_PNG);
     chmod(real.utf8_str(), 0640);
-    ASSERT_EQ(symlink("real.png", link.utf8_str()), 0);
-    frame->OpenDocument(link);
-    canvas->SetPixel(0, 0, *wxRED);
-    session->Command(ID_SAVE);
-    EXPECT_FALSE(canvas->IsModified());
-    struct stat info;
-    ASSERT_EQ(lstat(link.utf8_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
-    EXPECT_EQ(PixelOf(wxImage(real), 0, 0), *wxRED);
-    ASSERT_EQ(stat(real.utf8_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    const struct
+    {
+        const char* link;
+        const char* linkTo;
+        const char* written;
+        mode_t mode;
+    } cases[] = {
+        {"link.png", "real.png", "real.png", 0640},
+        {"dangling.png", "sub/new.png", "sub/new.png", 0644},
+        {"chain.png", "dangling.png", "sub/new.png", 0644},
+        {"loop.png", "loop.png", nullptr, 0},
+        {"a.png", "b.png", nullptr, 0},
+        {"b.png", "a.png", nullptr, 0},
+        {"nowhere.png", "missing/new.png", nullptr, 0},
+    };
+    ASSERT_TRUE(wxMkdir(dir.Path("sub")));
+    const mode_t mask = umask(022);
+    for (const auto& c : cases)
+        ASSERT_EQ(symlink(c.linkTo, dir.Path(c.link).utf8_str()), 0);
+    unsigned char red = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        const wxString link = dir.Path(c.link);
+        const wxColour painted(red += 30, 0, 0);
+        canvas->SetPixel(0, 0, painted);
+        DialogScript script;
+        if (!c.written)
+            script.Expect(ExpectMessage("Error saving image.", "Pixwell", ERROR_BOX));
+        prompts.files.push_back({wxID_OK, link});
+        session->Command(ID_SAVE_AS);
+        EXPECT_EQ(canvas->IsModified(), c.written == nullptr);
+        char linkText[256] = {};
+        ASSERT_GT(readlink(link.utf8_str(), linkText, sizeof linkText - 1), 0) << "the link stays a link";
+        EXPECT_STREQ(linkText, c.linkTo);
+        if (c.written)
+        {
+            const wxString written = dir.Path(c.written);
+            EXPECT_EQ(PixelOf(wxImage(written), 0, 0), painted);
+            struct stat info;
+            ASSERT_EQ(stat(written.utf8_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, c.mode);
+        }
+    }
+    umask(mask);
+    wxArrayString temporaries;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(""), &temporaries, ".pixwell-*", wxDIR_FILES | wxDIR_HIDDEN), 0u)
+        << "no temporary file is left";
 }
 
 TEST_F(ImageFileTest, OddFileNamesWork)

@@ -222,9 +222,8 @@ TEST_F(StartupTest, ExitAndTheCloseButtonEndTheProgram)
     }
 }
 
-TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
+TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndKeepsTheProgramsSettings)
 {
-    // What the program does not own, such as another group, stays in the file.
     const std::string junk = std::string("\x01\xff\xfe") + '\0' + "garbage\x80\n";
     std::string repeatedKey;
     for (int i = 0; i < 1600; ++i)
@@ -232,7 +231,10 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
     std::string repeatedGroup = "psz=10\n";
     for (int i = 0; i < 10000; ++i)
         repeatedGroup += "[g]\nk=" + std::to_string(i) + "\n";
-    const std::string hugeLine = "RecentCount=1\nRecentFile_0=/" + std::string(20 << 20, 'a') + "\npsz=17\n";
+    std::string quotes = "psz=13\nRecentCount=1\nRecentFile_0=/a.xpm\nx=\"";
+    for (int i = 0; i < 32768; ++i)
+        quotes += "a\"";
+    const std::string hugeLine = "RecentCount=1\nRecentFile_0=/" + std::string(12 << 20, 'a') + "\npsz=17\n";
     std::string appendedAgain;
     while (appendedAgain.size() <= 2u << 20)
     {
@@ -240,8 +242,9 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
         for (int key = 3; key < 10000; ++key)
             appendedAgain += "Key" + std::to_string(key) + "=value\n";
     }
-    // A file far larger than the program writes is kept aside whole, and the
-    // start takes its short lines before any group, each key once.
+    // A sound file stays as it is, with what the program does not own, such as
+    // another group; any other is kept aside whole, and the start takes the
+    // program's own keys from it.
     const struct
     {
         std::string stored;
@@ -250,17 +253,18 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
         const char* otherFoo;
         bool keptAside;
     } cases[] = {
-        {"=\npsz=12\n", 12, "", "", false},
-        {" = 3\npsz=13\n[\n", 13, "", "", false},
-        {junk + "psz=14\n" + junk, 14, "", "", false},
-        {"psz 5\npsz=15\n[grp\n]\n", 15, "", "", false},
-        {"psz=4\npsz=16\n", 16, "", "", false},
-        {hugeLine, 17, "", "", true},
-        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, "", "", false},
-        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n[..]\n", 19, "", "bar", false},
+        {"psz=19\n[Other]\nfoo=bar\n[Other]\nk=1\n", 19, "", "", true},
         {"psz=20\n[Other]\nfoo=bar\n", 20, "", "bar", false},
-        {repeatedKey, 7, "", "", false},
-        {repeatedGroup, 10, "", "", false},
+        {"=\npsz=12\n", 12, "", "", true},
+        {" = 3\npsz=13\n[\n", 13, "", "", true},
+        {junk + "psz=14\n" + junk, 14, "", "", true},
+        {"psz 5\npsz=15\n[grp\n]\n", 15, "", "", true},
+        {"psz=4\npsz=16\n", 16, "", "", true},
+        {hugeLine, 17, "", "", true},
+        {"psz=\"18\npsz=18\nkey=\\q\\\n", 18, "", "", true},
+        {repeatedKey, 7, "", "", true},
+        {repeatedGroup, 10, "", "", true},
+        {quotes, 13, "/a.xpm", "", true},
         {"psz=11\n[Other]\nfoo=bar\n" + hugeLine, 11, "", "", true},
         {appendedAgain, 6, "/pictures/icon.xpm", "", true},
     };
@@ -292,6 +296,54 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverStopsAStartAndIsWrittenBackSane)
             wxRemoveFile(aside);
         }
     }
+}
+
+// Whatever ~/.Pixwell is, the program starts with its own settings; what is
+// not a file, or a link to one, stays as it was, and the settings of the run
+// are not stored. A link to a missing file in a folder that exists gets it.
+TEST_F(StartupTest, ASettingsPathThatIsNoFileNeverStopsAStart)
+{
+    TempDir elsewhere;
+    ASSERT_EQ(mkfifo(elsewhere.Path("fifo").fn_str(), 0644), 0);
+    const wxString made = elsewhere.Path("made.ini");
+    const struct
+    {
+        const char* name;
+        wxString linkTo;
+    } cases[] = {
+        {"folder", ""},
+        {"FIFO", elsewhere.Path("fifo")},
+        {"/dev/zero", "/dev/zero"},
+        {"/dev/null", "/dev/null"},
+        {"a loop", ConfigPath()},
+        {"a dangling link", made},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(ConfigPath());
+        if (c.linkTo.empty())
+            ASSERT_TRUE(wxMkdir(ConfigPath()));
+        else
+            ASSERT_EQ(symlink(c.linkTo.fn_str(), ConfigPath().fn_str()), 0);
+        CountingLog log;
+        {
+            Session session;
+            CanvasSettings settings;
+            session.Frame()->GetCanvas()->GetSettings(&settings);
+            EXPECT_EQ(settings.pixelSize, 10);
+            session.Frame()->GetCanvas()->ZoomIn();
+        }
+        EXPECT_EQ(log.count, 0);
+        wxStructStat info;
+        ASSERT_EQ(wxLstat(ConfigPath(), &info), 0);
+        EXPECT_EQ(S_ISDIR(info.st_mode), c.linkTo.empty());
+        EXPECT_EQ(S_ISLNK(info.st_mode), !c.linkTo.empty());
+        if (c.linkTo.empty())
+            wxRmdir(ConfigPath());
+    }
+    EXPECT_EQ(wxFileConfig("", "", made).ReadLong("psz", 0), 11);
+    wxRemoveFile(ConfigPath());
 }
 
 // A settings write that fails, to a file the user may not write to or on a

@@ -8,6 +8,8 @@
 #include <wx/init.h>
 
 #include <clocale>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +21,8 @@ protected:
     void SetUp() override { m_locale = std::setlocale(LC_ALL, nullptr), std::setlocale(LC_ALL, "C.UTF-8"); }
     void TearDown() override { std::setlocale(LC_ALL, m_locale.c_str()); }
 
+    std::string Path(const char* name) const { return std::string(m_dir.Path(name).fn_str()); }
+
     wxInitializer m_toolkit;
     TempDir m_dir;
     std::string m_locale;
@@ -26,48 +30,43 @@ protected:
 
 } // namespace
 
-// The store reads the repaired text without a word, every key it read from the
-// stored one (when that did not assert) reads the same, and so does what the
-// store writes of it; only the lines it complains about, or cannot write back,
-// are said again as the store writes them, or else gone; a group given twice
-// keeps its keys; the rest stay byte for byte.
-TEST_F(SettingsRepairTest, OnlyWhatTheStoreComplainsAboutGoes)
+// A text of sound lines stays byte for byte, whatever groups and keys it holds;
+// any other keeps only the last sound line of each of the program's keys at the
+// root. Either way the store reads the result without a word, and a text kept
+// whole reads as the store read it before.
+TEST_F(SettingsRepairTest, ASoundTextStaysAndAnyOtherKeepsTheProgramsKeys)
 {
     using namespace std::string_literals;
+    const std::string longPath = "RecentFile_0=/" + std::string(100000, 'a') + "\n";
     const struct
     {
         std::string stored;
         std::string sane;
     } cases[] = {
         {"psz=12\nshowgrid=0\n", "psz=12\nshowgrid=0\n"},
-        {"psz=12\n[Other]\nfoo=bar\n", "psz=12\n[Other]\nfoo=bar\n"},
-        {"\xef\xbb\xbfw=", "\xef\xbb\xbfw="},
-        {"[]\nx=", "[]\nx="},
-        {"\rs=", "\rs="},
-        {"\xe3\x80\x80s=", "\xe3\x80\x80s="},
-        {"a=\\\t", "a=\\\t"},
-        {"b=\"\\\\\"", "b=\"\\\\\""},
+        {"psz=12\n[Other]\nfoo=bar\n\n# note\n[b]\nk=\n", "psz=12\n[Other]\nfoo=bar\n\n# note\n[b]\nk=\n"},
+        {"psz=12\n[a]\nk=1\n[a]\nj=2\n", "psz=12\n"},
+        {"psz=12\n[a/b]\nk=1\n", "psz=12\n"},
         {"RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n", "RecentFile_0=\" /a \\\"b\\\" \\\\c \"\npsz=12\n"},
-        {"RecentFile_0=/" + std::string(100000, 'a') + "\n", "RecentFile_0=/" + std::string(100000, 'a') + "\n"},
-        {"[\nd=", "d="},
-        {"d=\xe2\x80\x83\"s", "d=\xe2\x80\x83\"s"},
-        {"b=\xe3\x80\x80\"t\npsz=2\n", "b=\xe3\x80\x80\"t\npsz=2\n"},
-        {"E=\ne=", "e="},
-        {"z=4\nz=\r2", "z=\r"},
-        {"psz=4\r\npsz=12\r\n", "psz=12\r\n"},
+        {"RecentFile_0=/a\"b\\\\\npsz=3", "RecentFile_0=/a\"b\\\\\npsz=3"},
+        {"RecentFile_0=/\xc3\xa9t\xc3\xa9.xpm\n", "RecentFile_0=/\xc3\xa9t\xc3\xa9.xpm\n"},
+        {longPath, longPath},
+        {"psz=4\npsz=12\nshowgrid=1\n", "psz=12\nshowgrid=1\n"},
+        {"psz=4\r\nRecentCount=1\r\n", "psz=4\nRecentCount=1\n"},
+        {"\xef\xbb\xbfpsz=3\nshowgrid=1\n", "showgrid=1\n"},
         {"=\n = 3\npsz=12\n", "psz=12\n"},
-        {"# note\n\npsz 5\npsz=12\n", "# note\n\npsz=12\n"},
-        {"psz=12\n[a]\nk=1\n[a]\nk=2\n", "psz=12\n[a]\nk=2\n"},
-        {"!psz=3\npsz=12\n", "!psz=3\n"},
-        {"a=x\\\nb=\"x\"y\npsz=12\n", "a=x\nb=xy\npsz=12\n"},
-        {"[a] x\nk=1\n[b\n", "[a]\nk=1\n"},
+        {"psz 5\npsz=12\n", "psz=12\n"},
+        {"psz=12\n[a]\nk=1\n[A]\nK=2\n", "psz=12\n"},
+        {"psz=abc\npsz=7\npsz=\"8\nRecentCount=x\n", "psz=7\n"},
+        {"a=\\\t\npsz=2\n", "psz=2\n"},
+        {"b=\"\\\\\"\"\npsz=2\n", "psz=2\n"},
+        {"b=\xe3\x80\x80t\nRecentFile_0=\xe3\x80\x80/t\nRecentFile_1=\"\xe3\x80\x80/t\"\n", "RecentFile_1=\"\xe3\x80\x80/t\"\n"},
+        {"x=\"" + std::string(2000, '"') + "\npsz=13\n", "psz=13\n"},
         {"\x01\xff\xfe\0junk\x80\npsz=12\n"s, "psz=12\n"},
-        {"a=x\0y\nb=2\n"s, "a=x\nb=2\n"},
-        {"# a\0b\nb=2\n"s, "b=2\n"},
-        {"[a]\nk=1\n[b]\nj=1\n[A]\nk=2\nm=3\n", "[a]\nk=2\nm=3\n[b]\nj=1\n"},
-        {"[a]\n[..]\nk=1\n", "[a]\n[]\nk=1\n"},
-        {"foo=\n!foo=\xed\nc=\nfoo=", "!foo=\xc3\xad\nc=\n"},
-        {"[a/b/c].\nk=1\n", "[a/b/c]\nk=1\n"},
+        {"RecentFile_0=/a\0b\nRecentFile_1=/\xff\npsz=5\n"s, "psz=5\n"},
+        {"psz=1\n[g]\npsz=9\nRecentFile_0=/g\n[\npsz=8\n", "psz=1\n"},
+        {"RecentFile_09=/a\nRecentFile_100=/b\nRecentFile_-1=/c\nRecentFile_99=/d\nx=\"\n", "RecentFile_99=/d\n"},
+        {"_1__2__3_=\"\npsz=6\n", "psz=6\n"},
     };
     for (const auto& c : cases)
     {
@@ -76,56 +75,85 @@ TEST_F(SettingsRepairTest, OnlyWhatTheStoreComplainsAboutGoes)
         EXPECT_EQ(sane, c.sane);
         const StoreReading after = ReadWithTheStore(sane, m_dir.Path(""));
         EXPECT_EQ(after.assertions + after.complaints, 0);
-        const StoreReading before = ReadWithTheStore(c.stored, m_dir.Path(""));
-        if (before.assertions == 0)
+        if (sane == c.stored)
         {
-            EXPECT_EQ(after.rootKeys, before.rootKeys);
+            EXPECT_EQ(ReadWithTheStore(after.written, m_dir.Path("")).rootKeys, after.rootKeys);
         }
-        EXPECT_EQ(ReadWithTheStore(after.written, m_dir.Path("")).rootKeys, after.rootKeys);
     }
 }
 
-// A key given on every line, as a damaged file can repeat it: the repair reads
-// each line a bounded number of times, so its work grows with the file, never
-// faster, and the last value stays.
-TEST_F(SettingsRepairTest, WorkGrowsWithTheFileAlone)
+// Whatever ~/.Pixwell is, the start reads only a regular file, never waits on
+// one, and leaves what is not a file as it was, with its settings unwritten.
+TEST_F(SettingsRepairTest, OnlyARegularFileIsReadAndWritten)
 {
-    const auto repeated = [](int lines) {
-        std::string text;
-        for (int i = 0; i < lines; ++i)
-            text += "psz=" + std::to_string(i % 19 + 1) + "\n";
-        return text;
-    };
-    SettingsRepairWork work1600;
-    EXPECT_EQ(SaneSettingsText(repeated(1600), &work1600), "psz=4\n");
-    EXPECT_LE(work1600.readings, 3u * 1600 + 10);
-    EXPECT_LE(work1600.bytes, 80u * repeated(1600).size());
-    SettingsRepairWork work3200;
-    SaneSettingsText(repeated(3200), &work3200);
-    EXPECT_LE(work3200.readings, 2 * work1600.readings + 10);
-    EXPECT_LE(work3200.bytes, 2 * work1600.bytes + 1000);
-}
-
-// A file larger than a settings file can be, as one appended to again and
-// again, each time with new values: it is kept aside whole, and the start
-// keeps every key it held, each with the value the store read from it.
-TEST_F(SettingsRepairTest, AnOversizedFileOfRepeatedKeysKeepsWhatTheStoreReadOfIt)
-{
-    const size_t keys = 2000;
-    std::string stored;
-    for (int round = 0; stored.size() <= MAX_SETTINGS_BYTES; ++round)
+    const std::string settings = Path(".Pixwell");
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(WriteFileText(settings + ".target", "psz=5\n"));
+    const struct
     {
-        for (size_t key = 0; key < keys; ++key)
-            stored += "Key" + std::to_string(key) + "=/pictures/round-" + std::to_string(round) + "/picture.xpm\n";
+        const char* name;
+        const char* linkTo;
+        bool writable;
+        const char* text;
+    } cases[] = {
+        {"missing", nullptr, true, ""},
+        {"folder", "folder", false, ""},
+        {"FIFO", "fifo", false, ""},
+        {"/dev/zero", "/dev/zero", false, ""},
+        {"/dev/null", "/dev/null", false, ""},
+        {"a link to a file", ".Pixwell.target", true, "psz=5\n"},
+        {"a dangling link", "gone", true, ""},
+        {"a link into a missing folder", "no/such/file", false, ""},
+        {"a loop", ".Pixwell", false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        unlink(settings.c_str());
+        if (c.linkTo)
+        {
+            ASSERT_EQ(symlink(c.linkTo, settings.c_str()), 0);
+        }
+        const SettingsFile file = ReadSettingsFile(settings);
+        EXPECT_EQ(file.writable, c.writable);
+        EXPECT_EQ(file.text, c.text);
     }
-    const wxString path = m_dir.Path(".Pixwell");
-    ASSERT_TRUE(WriteFileText(path, stored));
-    RepairSettingsFile(std::string(path.fn_str()));
-    EXPECT_EQ(ReadFileText(path + ".damaged"), stored);
-    const StoreReading repaired = ReadWithTheStore(ReadFileText(path), m_dir.Path(""));
-    EXPECT_EQ(repaired.assertions + repaired.complaints, 0);
-    const StoreReading before = ReadWithTheStore(stored, m_dir.Path(""));
-    EXPECT_EQ(before.rootKeys.size(), keys);
-    EXPECT_EQ(repaired.rootKeys.size(), keys);
-    EXPECT_TRUE(repaired.rootKeys == before.rootKeys) << "a key reads otherwise than the store read it from the file";
+    struct stat info;
+    EXPECT_EQ(stat(Path("folder").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// A damaged file is set aside whole, and what the program keeps of it takes its
+// place; a file larger than settings can be, as one appended to again and again,
+// keeps the last of the program's keys wherever they stand in it.
+TEST_F(SettingsRepairTest, ADamagedFileIsSetAsideAndItsSettingsKept)
+{
+    std::string appended;
+    while (appended.size() <= 3 * MAX_SETTINGS_BYTES)
+    {
+        appended += "RecentCount=1\nRecentFile_0=/pictures/" + std::to_string(appended.size()) + ".xpm\npsz=6\n";
+        for (int key = 0; key < 10000; ++key)
+            appended += "Key" + std::to_string(key) + "=value\n";
+    }
+    appended += "RecentFile_0=/" + std::string(10 << 20, 'a') + "\nshowgrid=0\n";
+    const std::string lastRecent = appended.substr(appended.rfind("RecentFile_0=/pictures/"));
+    const struct
+    {
+        std::string stored;
+        std::string kept;
+    } cases[] = {
+        {"psz=4\n[a]\nk=1\n[a]\nk=2\n", "psz=4\n"},
+        {appended, "RecentCount=1\n" + lastRecent.substr(0, lastRecent.find('\n') + 1) + "psz=6\nshowgrid=0\n"},
+    };
+    const std::string settings = Path(".Pixwell");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(WriteFileText(settings, c.stored));
+        const SettingsFile file = ReadSettingsFile(settings);
+        EXPECT_TRUE(file.writable);
+        EXPECT_EQ(file.text, c.kept);
+        EXPECT_EQ(ReadFileText(settings), c.kept);
+        EXPECT_TRUE(ReadFileText(settings + ".damaged") == c.stored) << "the damaged file is kept aside whole";
+    }
 }
