@@ -66,9 +66,10 @@ bool AlphaIsBinary(const wxImage& image)
 }
 
 // An alpha channel of only "transparent" and "opaque" is a mask in disguise
-// (the PNG writer stores our mask that way): fold it into the transparent
-// colour. A pixel this changes, a transparent one of another colour or an
-// opaque one of the transparent colour, no longer has the file's low bytes.
+// (a PNG's colour key reads as one, and a new image's transparent cells are
+// saved to PNG as one): fold it into the transparent colour. A pixel this
+// changes, a transparent one of another colour or an opaque one of the
+// transparent colour, no longer has the file's low bytes.
 void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
 {
     if (!image.HasAlpha() || !AlphaIsBinary(image))
