@@ -13,14 +13,6 @@
 namespace PngFile
 {
 
-/// Ancillary data a file may carry in all, compressed as stored; a file with
-/// more is refused rather than held in memory.
-constexpr std::size_t MAX_ANCILLARY_BYTES = 64u << 20;
-
-/// What holding a chunk costs besides its data, counted against the cap with
-/// it: countless empty chunks are bounded as one large chunk is.
-constexpr std::size_t CHUNK_COST = sizeof(PngChunk);
-
 /// Decodes a whole PNG file into 8-bit RGB, with an alpha channel when the file
 /// has transparency, and fills record with its colour type, bit depth, palette
 /// and the ancillary chunks a save keeps. False for a file libpng refuses.
