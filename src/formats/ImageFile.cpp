@@ -7,6 +7,7 @@
 #include "formats/bmp/BmpHeader.h"
 #include "formats/png/PngCheck.h"
 #include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 #include "formats/xpm/XpmFileHandler.h"
 #include "formats/xpm/XpmReader.h"
 #include "formats/xpm/XpmUpdate.h"
