@@ -17,7 +17,6 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/palette.h>
 #include <wx/wfstream.h>
 
 
@@ -235,9 +234,6 @@ bool Read(wxImage& image, const wxString& path, wxBitmapType type, FileRecord* r
     FoldBinaryAlpha(image, read.png.lowBytes);
     if (record)
         *record = std::move(read);
-    // A palette read from the file goes stale with the first new colour painted,
-    // and the PNG writer mixes it up with the transparent colour: keep to RGB.
-    image.SetPalette(wxPalette());
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
     return true;
 }
