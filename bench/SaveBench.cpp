@@ -2,7 +2,7 @@
 // work of choosing how to compress must not outweigh the compressing; large
 // images are timed as whole processes by bench/compare.
 //   build/pixwell-save-bench [--benchmark_format=json]
-#include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/image.h>

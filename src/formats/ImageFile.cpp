@@ -7,6 +7,7 @@
 #include "formats/bmp/BmpHeader.h"
 #include "formats/png/PngCheck.h"
 #include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 #include "formats/xpm/XpmFileHandler.h"
 #include "formats/xpm/XpmReader.h"
 #include "formats/xpm/XpmUpdate.h"
@@ -16,7 +17,6 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/palette.h>
 #include <wx/wfstream.h>
 
 
@@ -66,9 +66,10 @@ bool AlphaIsBinary(const wxImage& image)
 }
 
 // An alpha channel of only "transparent" and "opaque" is a mask in disguise
-// (the PNG writer stores our mask that way): fold it into the transparent
-// colour. A pixel this changes, a transparent one of another colour or an
-// opaque one of the transparent colour, no longer has the file's low bytes.
+// (a PNG's colour key reads as one, and a new image's transparent cells are
+// saved to PNG as one): fold it into the transparent colour. A pixel this
+// changes, a transparent one of another colour or an opaque one of the
+// transparent colour, no longer has the file's low bytes.
 void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
 {
     if (!image.HasAlpha() || !AlphaIsBinary(image))
@@ -195,9 +196,6 @@ bool ReadWith(const ImageCodec& codec, wxImage& image, const wxString& path, Fil
     FoldBinaryAlpha(image, read.png.lowBytes);
     if (record)
         *record = std::move(read);
-    // A palette read from the file goes stale with the first new colour
-    // painted: the image is kept as plain RGB, and the record keeps the palette.
-    image.SetPalette(wxPalette());
     image.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
     return true;
 }

@@ -5,6 +5,7 @@
 // the writer made must come back byte for byte, 16-bit samples, colour key
 // and all.
 #include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 #include "support/SamePixels.h"
 
 #include <cstdint>

@@ -29,7 +29,7 @@ TEST_F(CanvasTest, SettingsCopyInAndOut)
 }
 
 // The model's own table is tested without a window; here, what the canvas adds.
-TEST_F(CanvasTest, OnlyPaintingAndResizingModifyTheImage)
+TEST_F(CanvasTest, OnlyAPaintedCellSetsTheModifiedFlag)
 {
     Session session;
     ImageCanvas* canvas = session.Frame()->GetCanvas();

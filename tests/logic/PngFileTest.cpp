@@ -1,5 +1,6 @@
 #include "image/EditedImage.h"
 #include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 #include "support/PngChunks.h"
 #include "support/PngInMemory.h"
 #include "support/TempDir.h"

@@ -1,5 +1,6 @@
 #include "formats/png/PngDeflate.h"
 #include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 #include "support/FileBytes.h"
 #include "support/PngInMemory.h"
 #include "support/ShellQuoted.h"

@@ -1,6 +1,6 @@
 #include "support/PngInMemory.h"
 
-#include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "formats/png/PngCheck.h"
 
 #include "formats/HeaderCheck.h"
-#include "formats/png/PngFile.h"
+#include "formats/png/PngRecord.h"
 
 #include <wx/file.h>
 

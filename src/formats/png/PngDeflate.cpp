@@ -30,9 +30,11 @@ struct Method
 };
 
 constexpr int SEARCH_LEVEL = 6;
-/// The most filtered bytes the choice is made on.
+/// The filtered bytes the choice is made on, at most, but that its groups
+/// take whole lines: each may pass its share by the line that fills it.
 constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
-/// Images of fewer filtered bytes are compressed whole, without sampling.
+/// Images of at most this many filtered bytes are compressed whole, without
+/// sampling; a larger one's sample is at least this large.
 constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
 constexpr std::size_t SAMPLE_GROUPS = 8;
 
@@ -112,8 +114,9 @@ bool LeaveOpen(std::vector<unsigned char>& stream)
     return true;
 }
 
-/// The compressors of one thread, made once for all its bands and all its
-/// saves: making them costs more than compressing an icon.
+/// The compressors of one thread, made on first use and kept while it
+/// lives: the calling thread's serve all its saves, a helper's only the bands
+/// it takes in one save. Making them costs more than compressing an icon.
 class Deflater
 {
 public:

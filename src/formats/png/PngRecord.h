@@ -3,6 +3,7 @@
 #include "formats/ImagePixels.h"
 #include "formats/png/PngLowBytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,3 +36,17 @@ struct PngRecord
     std::vector<ImagePixels::Rgba> palette;
     std::vector<PngChunk> chunks;
 };
+
+namespace PngFile
+{
+
+/// Ancillary data a file may carry in all, compressed as stored; a file with
+/// more is refused rather than held in memory, by PngCheck before libpng
+/// reads it and by the reader after.
+constexpr std::size_t MAX_ANCILLARY_BYTES = 64u << 20;
+
+/// What holding a chunk costs besides its data, counted against the cap with
+/// it: countless empty chunks are bounded as one large chunk is.
+constexpr std::size_t CHUNK_COST = sizeof(PngChunk);
+
+} // namespace PngFile

@@ -1,5 +1,5 @@
 // PngFile::Write: the writer of PNG files, apart from their reader.
-#include "formats/png/PngFile.h"
+#include "formats/png/PngWriter.h"
 
 #include "formats/ImagePixels.h"
 #include "formats/png/PngDeflate.h"
