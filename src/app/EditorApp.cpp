@@ -1,6 +1,7 @@
 #include "app/EditorApp.h"
 
 #include "app/MainFrame.h"
+#include "app/SessionLanguage.h"
 #include "formats/ImageFile.h"
 #include "services/SettingsStore.h"
 
@@ -8,6 +9,9 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
+#include <wx/stdpaths.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <fstream>
@@ -74,6 +78,7 @@ wxArrayString EditorApp::ArgumentsFromCommandLine(const wxArrayString& given, co
 bool EditorApp::OnInit()
 {
     wxSetAssertHandler(ReportAssertion);
+    UseSessionLanguage(wxStandardPaths::Get().GetExecutablePath());
     std::ifstream raw("/proc/self/cmdline", std::ios::binary);
     Start(ArgumentsFromCommandLine(argv.GetArguments(),
                                    std::string(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>())));
@@ -99,6 +104,11 @@ MainFrame* EditorApp::Start(const wxArrayString& arguments)
 
     MainFrame* frame = new MainFrame;
     frame->Centre(wxBOTH);
+    // Realized first, the window is shown at once at its size. Otherwise, under
+    // a window manager, the toolkit holds the show back until the manager
+    // reports the frame's extents, and GTK then lays the window out 2 pixels
+    // wide: a Gtk-CRITICAL from every box in it.
+    gtk_widget_realize(frame->GetHandle());
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     if (g_commandLine.size() > 1)

@@ -22,6 +22,9 @@ extern wxPageSetupDialogData* g_pageSetupData;
 class EditorApp : public wxApp
 {
 public:
+    /// The desktop entry's name, which the window's class and app id repeat.
+    static constexpr const char* APP_ID = "io.github.pixwell.Pixwell";
+
     bool OnInit() override;
     int OnExit() override;
 

@@ -89,27 +89,27 @@ void MainFrame::BuildMenus()
 {
     m_recentMenu = new wxMenu;
     m_fileMenu = new wxMenu;
-    m_fileMenu->Append(ID_NEW, "New\tCtrl-N", "");
-    m_fileMenu->Append(ID_RESIZE, "Resize\tCtrl-R", "");
+    m_fileMenu->Append(ID_NEW, _("&New\tCtrl-N"), "");
+    m_fileMenu->Append(ID_RESIZE, _("&Resize\tCtrl-R"), "");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_OPEN, "Open...\tCtrl-O", "");
-    m_fileMenu->Append(ID_SAVE, "Save\tCtrl-S", "");
-    m_fileMenu->Append(ID_SAVE_AS, "Save As...", "");
+    m_fileMenu->Append(ID_OPEN, _("&Open...\tCtrl-O"), "");
+    m_fileMenu->Append(ID_SAVE, _("&Save\tCtrl-S"), "");
+    m_fileMenu->Append(ID_SAVE_AS, _("Save &As..."), "");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_CLOSE, "Close", "");
+    m_fileMenu->Append(ID_CLOSE, _("&Close"), "");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_RECENT_FILES, "Recent Files", m_recentMenu, "");
+    m_fileMenu->Append(ID_RECENT_FILES, _("Recent &Files"), m_recentMenu, "");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_EXIT, "Exit\tCtrl-W", "");
+    m_fileMenu->Append(ID_EXIT, _("E&xit\tCtrl-W"), "");
 
     wxMenu* helpMenu = new wxMenu;
-    helpMenu->Append(ID_ABOUT, "About Pixwell", "");
+    helpMenu->Append(ID_ABOUT, _("&About Pixwell"), "");
     helpMenu->AppendSeparator();
-    helpMenu->Append(ID_HELP_CONTENTS, "Help Contents\tF1", "");
+    helpMenu->Append(ID_HELP_CONTENTS, _("&Help Contents\tF1"), "");
 
     wxMenuBar* menuBar = new wxMenuBar;
-    menuBar->Append(m_fileMenu, "File");
-    menuBar->Append(helpMenu, "Help");
+    menuBar->Append(m_fileMenu, _("&File"));
+    menuBar->Append(helpMenu, _("&Help"));
     SetMenuBar(menuBar);
 }
 
@@ -122,14 +122,15 @@ void MainFrame::BuildToolBar()
         const char* const* picture;
         const char* tooltip;
     } tools[] = {
-        {ID_NEW, new_xpm, "Create a new document"},
-        {ID_OPEN, open_xpm, "Open an existing file"},
-        {ID_SAVE, save_xpm, "Save changes"},
-        {ID_SAVE_AS, saveas_xpm, "Save to a different file"},
-        {ID_HELP_CONTENTS, helpcontents_xpm, "Help contents"},
+        {ID_NEW, new_xpm, wxTRANSLATE("Create a new document")},
+        {ID_OPEN, open_xpm, wxTRANSLATE("Open an existing file")},
+        {ID_SAVE, save_xpm, wxTRANSLATE("Save changes")},
+        {ID_SAVE_AS, saveas_xpm, wxTRANSLATE("Save to a different file")},
+        {ID_HELP_CONTENTS, helpcontents_xpm, wxTRANSLATE("Help contents")},
     };
     for (const auto& tool : tools)
-        m_toolBar->AddTool(tool.id, "", wxBitmap(tool.picture), wxNullBitmap, wxITEM_NORMAL, tool.tooltip, "", nullptr);
+        m_toolBar->AddTool(tool.id, "", wxBitmap(tool.picture), wxNullBitmap, wxITEM_NORMAL,
+                           wxGetTranslation(tool.tooltip), "", nullptr);
     m_toolBar->SetToolBitmapSize(wxSize(24, 24));
     m_toolBar->Realize();
 }
@@ -139,7 +140,7 @@ void MainFrame::UpdateTitle(bool force)
     const bool modified = m_canvas->IsModified();
     if (modified == s_titleModified && !force)
         return;
-    const wxString name = m_fileName.empty() ? wxString("Untitled") : m_fileName;
+    const wxString name = m_fileName.empty() ? _("Untitled") : m_fileName;
     SetTitle(wxString::Format("%s%s - Pixwell", name, modified ? "*" : ""));
     s_titleModified = modified;
 }

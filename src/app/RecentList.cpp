@@ -58,6 +58,6 @@ void RecentList::FillMenu(wxMenu& menu) const
         // A menu label takes "&" as the mark of a mnemonic; doubled, it shows as itself.
         wxString path = m_recentFiles[i];
         path.Replace("&", "&&");
-        menu.Append(ID_RECENT_FIRST + i, wxString::Format("%d  %s", i + 1, path), "");
+        menu.Append(ID_RECENT_FIRST + i, wxString::Format("&%d  %s", i + 1, path), "");
     }
 }

@@ -1,5 +1,7 @@
 #include "app/EditorApp.h"
 
+#include <glib.h>
+
 #include <cstdlib>
 
 wxIMPLEMENT_APP_NO_MAIN(EditorApp);
@@ -10,5 +12,9 @@ int main(int argc, char** argv)
     // here draws with GL: half the memory and a third of the start-up. A
     // user's own setting is left as it is.
     setenv("GDK_GL", "disable", 0);
+    // The desktop ties a window to its launcher by its app id on Wayland and
+    // the name in its class on X11 (the toolkit sets the class itself): GTK
+    // takes both from the program's name as it starts.
+    g_set_prgname(EditorApp::APP_ID);
     return wxEntry(argc, argv);
 }

@@ -60,7 +60,7 @@ bool ImageCanvas::LoadImageFile(const wxString& fileName, wxBitmapType type)
             return false;
     }
     if (m_edited.HasPartialAlpha())
-        UserPrompts::ShowNotice("Image has alpha support!");
+        UserPrompts::ShowNotice(_("Image has alpha support!"));
     Redraw();
     return true;
 }

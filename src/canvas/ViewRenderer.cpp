@@ -34,13 +34,14 @@ void ViewRenderer::DrawView(Painter& painter, const wxImage& image, const Canvas
     painter.SetColour(*wxBLACK);
     if (!HasCells(image))
     {
-        painter.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, "No XPM image loaded.");
+        painter.DrawText(NO_IMAGE_TEXT_X, NO_IMAGE_TEXT_Y, _("No XPM image loaded."));
         return;
     }
     DrawSwatches(painter, raster, settings, swatches);
     painter.SetColour(*wxBLACK);
-    painter.DrawText(settings.originX + STATUS_TEXT_OFFSET, SWATCH_TOP,
-                     wxString::Format("Image %dx%d Zoom %dx", image.GetWidth(), image.GetHeight(), settings.pixelSize));
+    painter.DrawText(
+        settings.originX + STATUS_TEXT_OFFSET, SWATCH_TOP,
+        wxString::Format(_("Image %dx%d Zoom %dx"), image.GetWidth(), image.GetHeight(), settings.pixelSize));
     DrawCells(painter, raster, image, settings, painter.DrawableArea());
 }
 

@@ -8,7 +8,7 @@ bool MainFrame::CloseDocument()
 {
     if (m_canvas->IsModified())
     {
-        const int answer = wxMessageBox("Document has been modified. Save it?", "Pixwell",
+        const int answer = wxMessageBox(_("Document has been modified. Save it?"), "Pixwell",
                                         wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, nullptr);
         if (answer == wxYES)
         {

@@ -8,7 +8,7 @@
 
 wxSize MainFrame::AskImageSize(int width, int height)
 {
-    const wxString text = wxGetTextFromUser("Enter the size for the image (width x height):", "Pixwell",
+    const wxString text = wxGetTextFromUser(_("Enter the size for the image (width x height):"), "Pixwell",
                                             wxString::Format("%dx%d", width, height), nullptr, -1, -1, true);
     if (text.empty())
         return wxSize(-1, -1);
@@ -27,7 +27,7 @@ void MainFrame::NewDocument()
     }
     else
     {
-        UserPrompts::ShowError("Invalid size entered.  Using default size.", "Pixwell");
+        UserPrompts::ShowError(_("Invalid size entered.  Using default size."), "Pixwell");
         ShowBlankImage(BLANK_IMAGE_SIZE);
     }
 }

@@ -16,7 +16,7 @@ void MainFrame::OpenDocument(const wxString& path)
     }
     else
     {
-        UserPrompts::ShowError("Error loading xpm image.", "Pixwell");
+        UserPrompts::ShowError(_("Error loading xpm image."), "Pixwell");
         m_fileName.clear();
     }
     m_canvas->Redraw();
@@ -27,7 +27,7 @@ void MainFrame::OpenFromDialog()
 {
     if (!CloseDocument())
         return;
-    wxFileDialog dialog(this, "Open File", "", "", ImageFileFilter(), wxFD_OPEN);
+    wxFileDialog dialog(this, _("Open File"), "", "", ImageFileFilter(), wxFD_OPEN);
     wxString path;
     if (UserPrompts::Get().ChooseFile(dialog, path) == wxID_OK)
         OpenDocument(path);

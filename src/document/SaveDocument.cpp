@@ -15,13 +15,13 @@ void MainFrame::SaveDocument()
         return;
     }
     if (!m_canvas->SaveImageFile(m_fileName, ImageTypeFromExtension(m_fileName)))
-        UserPrompts::ShowError("Error saving image.", "Pixwell");
+        UserPrompts::ShowError(_("Error saving image."), "Pixwell");
     RefreshDocumentState();
 }
 
 void MainFrame::SaveDocumentAs()
 {
-    const wxString title = wxString::Format("Save As: '%s'", m_fileName.empty() ? wxString("untitled") : m_fileName);
+    const wxString title = wxString::Format(_("Save As: '%s'"), m_fileName.empty() ? _("untitled") : m_fileName);
     wxString directory;
     wxString name;
     if (!m_fileName.empty())
@@ -35,7 +35,7 @@ void MainFrame::SaveDocumentAs()
         return;
     if (path.empty())
     {
-        UserPrompts::ShowError("No filename selected", "");
+        UserPrompts::ShowError(_("No filename selected"), "");
         return;
     }
     // Taken exactly as the dialog gives it: its overwrite question was about

@@ -208,9 +208,9 @@ namespace ImageFile
 const std::vector<ImageCodec>& Codecs()
 {
     static const std::vector<ImageCodec> codecs = {
-        {"xpm", "XPM Files", wxBITMAP_TYPE_XPM, LoadXpm, SaveXpm},
-        {"bmp", "BMP Files", wxBITMAP_TYPE_BMP, LoadBmp, SaveBmp},
-        {"png", "PNG Files", wxBITMAP_TYPE_PNG, LoadPng, SavePng},
+        {"xpm", wxTRANSLATE("XPM Files"), wxBITMAP_TYPE_XPM, LoadXpm, SaveXpm},
+        {"bmp", wxTRANSLATE("BMP Files"), wxBITMAP_TYPE_BMP, LoadBmp, SaveBmp},
+        {"png", wxTRANSLATE("PNG Files"), wxBITMAP_TYPE_PNG, LoadPng, SavePng},
     };
     return codecs;
 }
@@ -281,7 +281,7 @@ wxString ImageFileFilter()
     for (const ImageCodec& format : ImageFile::Codecs())
     {
         filter += filter.empty() ? "" : "|";
-        filter += wxString::Format("%s(*.%s)|*.%s", format.label, format.extension, format.extension);
+        filter += wxString::Format("%s(*.%s)|*.%s", wxGetTranslation(format.label), format.extension, format.extension);
     }
     return filter;
 }

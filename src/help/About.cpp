@@ -4,6 +4,6 @@
 
 void ShowAboutBox()
 {
-    wxMessageBox("Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n",
-                 "About Pixwell", wxOK | wxICON_INFORMATION, nullptr);
+    wxMessageBox(_("Pixwell 1.1\nSimple XPM image editor.\n\nPaint with both mouse buttons; press F1 for the keys.\n"),
+                 _("About Pixwell"), wxOK | wxICON_INFORMATION, nullptr);
 }

@@ -15,7 +15,7 @@ wxBEGIN_EVENT_TABLE(HelpFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 HelpFrame::HelpFrame(const wxString& location, const wxIcon& icon)
-    : wxFrame(nullptr, wxID_ANY, "Pixwell Help", wxDefaultPosition, wxSize(600, 600), wxDEFAULT_FRAME_STYLE, "frame"),
+    : wxFrame(nullptr, wxID_ANY, _("Pixwell Help"), wxDefaultPosition, wxSize(600, 600), wxDEFAULT_FRAME_STYLE, "frame"),
       m_toolBar(nullptr),
       m_htmlWindow(nullptr),
       m_location(location)
@@ -23,14 +23,17 @@ HelpFrame::HelpFrame(const wxString& location, const wxIcon& icon)
     SetIcon(icon);
     CreateStatusBar();
     m_toolBar = CreateToolBar();
-    m_toolBar->AddTool(ID_HELP_CLOSE, "", wxBitmap(helpclose_xpm), wxNullBitmap, wxITEM_NORMAL, "Close Help", "", nullptr);
-    m_toolBar->AddTool(ID_HELP_BACK, "", wxBitmap(helpback_xpm), wxNullBitmap, wxITEM_NORMAL, "Go Back", "", nullptr);
-    m_toolBar->AddTool(ID_HELP_FORWARD, "", wxBitmap(helpforward_xpm), wxNullBitmap, wxITEM_NORMAL, "Go Forward", "", nullptr);
+    m_toolBar->AddTool(ID_HELP_CLOSE, "", wxBitmap(helpclose_xpm), wxNullBitmap, wxITEM_NORMAL, _("Close Help"), "",
+                       nullptr);
+    m_toolBar->AddTool(ID_HELP_BACK, "", wxBitmap(helpback_xpm), wxNullBitmap, wxITEM_NORMAL, _("Go Back"), "",
+                       nullptr);
+    m_toolBar->AddTool(ID_HELP_FORWARD, "", wxBitmap(helpforward_xpm), wxNullBitmap, wxITEM_NORMAL, _("Go Forward"),
+                       "", nullptr);
     m_toolBar->SetToolBitmapSize(wxSize(24, 24));
     m_toolBar->Realize();
 
     m_htmlWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
-    m_htmlWindow->SetRelatedFrame(this, "Pixwell Help : %s");
+    m_htmlWindow->SetRelatedFrame(this, _("Pixwell Help : %s"));
     m_htmlWindow->SetRelatedStatusBar(0);
     // Read once the event loop runs: parsing the page and decoding its pictures
     // would otherwise keep the main window from the screen.

@@ -45,7 +45,7 @@ void ImagePrintout::ResetLayout()
 
 wxString ImagePrintout::HeaderText(const wxString& documentPath, const wxDateTime& when)
 {
-    const wxString name = documentPath.empty() ? wxString("untitled") : documentPath;
+    const wxString name = documentPath.empty() ? _("untitled") : documentPath;
     return wxString::Format("%s  %s ", name, when.Format("%a %d %b %Y  %H:%M:%S"));
 }
 

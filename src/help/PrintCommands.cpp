@@ -14,7 +14,7 @@ void PrintCommands::Print(wxWindow* parent, wxPrintData& printData, const wxStri
     if (printer.Print(parent, &printout, true))
         printData = printer.GetPrintDialogData().GetPrintData();
     else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
-        UserPrompts::ShowError("There was a printing error.  Check your settings.", "");
+        UserPrompts::ShowError(_("There was a printing error.  Check your settings."), "");
 }
 
 // The toolkit dropped the dialog data's setup flag after 2.8, and GTK has no
@@ -50,7 +50,7 @@ void PrintCommands::Preview(wxTopLevelWindow* parent, const wxPrintData& printDa
     if (!preview->IsOk())
     {
         delete preview;
-        UserPrompts::ShowError("There was a problem generating the preview.", "");
+        UserPrompts::ShowError(_("There was a problem generating the preview."), "");
         return;
     }
     auto* frame = new wxPreviewFrame(preview, parent, "Quillet Print Preview", wxDefaultPosition, wxSize(600, 600),

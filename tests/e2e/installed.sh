@@ -9,6 +9,7 @@ check_installed() {
         [ -f "$prefix/$file" ] || fail "$file was not installed"
     done
     check_metadata "$prefix"
+    check_translations "$prefix"
     check_icons "$prefix/share/icons/hicolor"
     check_manual "$prefix/share/man/man1/pixwell.1.gz"
     check_runs "$prefix"
@@ -22,6 +23,21 @@ check_metadata() {
     grep -qx 'Exec=pixwell %f' "$desktop" || fail "Exec line"
     grep -qx 'Icon=pixwell' "$desktop" || fail "Icon line"
     grep -qx 'MimeType=image/x-xpixmap;image/bmp;image/png;' "$desktop" || fail "MimeType line"
+}
+
+# A catalogue for each language, and the desktop entry and metainfo with its texts.
+check_translations() {
+    local share=$1/share language
+    for language in $(cat "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS"); do
+        msgunfmt "$share/locale/$language/LC_MESSAGES/pixwell.mo" > /dev/null 2>&1 ||
+            fail "no $language catalogue was installed"
+        grep -q "^Comment\[$language\]=" "$share/applications/io.github.pixwell.Pixwell.desktop" ||
+            fail "the desktop entry has no $language comment"
+        grep -q "<summary xml:lang=\"$language\">" "$share/metainfo/io.github.pixwell.Pixwell.metainfo.xml" ||
+            fail "the metainfo has no $language summary"
+    done
+    grep -qx 'GenericName\[de\]=Pixelgrafik-Editor' "$share/applications/io.github.pixwell.Pixwell.desktop" ||
+        fail "the desktop entry's German generic name"
 }
 
 # Every size shows the same cells as the 32 × 32 design; so does the SVG, one
@@ -53,6 +69,13 @@ check_runs() {
     local prefix=$1 pid window
     HOME=$(mktemp -d)
     export HOME
+    # Installed, the program finds its catalogue under the prefix.
+    localedef -i de_DE -f UTF-8 "$HOME/de_DE.UTF-8" > /dev/null 2>&1 || fail "localedef could not make de_DE.UTF-8"
+    (cd "$HOME" && LC_ALL=de_DE.UTF-8 LOCPATH=$HOME PATH=$prefix/bin:$PATH exec pixwell 2>/dev/null) &
+    pid=$!
+    window=$(wait_for_window "^Unbenannt - Pixwell$") || fail "the installed program did not speak German"
+    keys_to "$window" ctrl+w
+    wait_for_exit "$pid" || fail "the installed program did not end cleanly"
     (cd "$HOME" && PATH=$prefix/bin:$PATH exec pixwell 2>/dev/null) &
     pid=$!
     window=$(wait_for_window "^Untitled - Pixwell$") || fail "the installed program showed no window"

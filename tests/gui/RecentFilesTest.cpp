@@ -95,11 +95,13 @@ TEST_F(RecentFilesTest, AnAbsurdCountIsAnEmptyOrAFullListAndIsWrittenBackSane)
     }
 }
 
+// The entry's number is its mnemonic; an ampersand in the path is not one.
 TEST_F(RecentFilesTest, AnAmpersandInAPathShowsAsItself)
 {
     WriteConfig("RecentCount=2\nRecentFile_0=/work/R&D.png\nRecentFile_1=/tv/Tom & Jerry.xpm\n");
     Session session;
     wxMenu* menu = RecentFilesMenu(session.Frame());
+    EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST)->GetItemLabel(), "&1  /work/R&&D.png");
     EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST)->GetItemLabelText(), "1  /work/R&D.png");
     EXPECT_EQ(menu->FindItem(ID_RECENT_FIRST + 1)->GetItemLabelText(), "2  /tv/Tom & Jerry.xpm");
     EXPECT_EQ(session.Frame()->GetRecentList().GetEntry(0), "/work/R&D.png") << "the stored path is unchanged";

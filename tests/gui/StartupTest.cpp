@@ -85,23 +85,23 @@ TEST_F(StartupTest, MenusHoldTheirItemsWithIdsAndLabels)
     Session session;
     wxMenuBar* bar = session.Frame()->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 2u);
-    EXPECT_EQ(bar->GetMenuLabel(0), "File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "Help");
-    ExpectMenu(bar->GetMenu(0), {{ID_NEW, "New\tCtrl-N"},
-                                 {ID_RESIZE, "Resize\tCtrl-R"},
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+    ExpectMenu(bar->GetMenu(0), {{ID_NEW, "&New\tCtrl-N"},
+                                 {ID_RESIZE, "&Resize\tCtrl-R"},
                                  {wxID_SEPARATOR, "separator"},
-                                 {ID_OPEN, "Open...\tCtrl-O"},
-                                 {ID_SAVE, "Save\tCtrl-S"},
-                                 {ID_SAVE_AS, "Save As..."},
+                                 {ID_OPEN, "&Open...\tCtrl-O"},
+                                 {ID_SAVE, "&Save\tCtrl-S"},
+                                 {ID_SAVE_AS, "Save &As..."},
                                  {wxID_SEPARATOR, "separator"},
-                                 {ID_CLOSE, "Close"},
+                                 {ID_CLOSE, "&Close"},
                                  {wxID_SEPARATOR, "separator"},
-                                 {ID_RECENT_FILES, "Recent Files"},
+                                 {ID_RECENT_FILES, "Recent &Files"},
                                  {wxID_SEPARATOR, "separator"},
-                                 {ID_EXIT, "Exit\tCtrl-W"}});
-    ExpectMenu(bar->GetMenu(1), {{ID_ABOUT, "About Pixwell"},
+                                 {ID_EXIT, "E&xit\tCtrl-W"}});
+    ExpectMenu(bar->GetMenu(1), {{ID_ABOUT, "&About Pixwell"},
                                  {wxID_SEPARATOR, "separator"},
-                                 {ID_HELP_CONTENTS, "Help Contents\tF1"}});
+                                 {ID_HELP_CONTENTS, "&Help Contents\tF1"}});
     const wxMenu* recent = bar->GetMenu(0)->FindItem(ID_RECENT_FILES)->GetSubMenu();
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->GetMenuItemCount(), 0u);

@@ -61,6 +61,10 @@ int main(int argc, char** argv)
     if (!mkdtemp(home))
         return 2;
     setenv("HOME", home, 1);
+    // English texts and C numbers whatever the machine's session says; the
+    // tests of other languages set theirs for a scope of their own.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
     const int result = wxEntry(argc, argv);
     std::system((std::string("rm -rf ") + home).c_str());
     return result;

@@ -6,6 +6,8 @@
 #include <wx/init.h>
 #include <wx/string.h>
 
+#include <cstdlib>
+
 namespace {
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
@@ -18,6 +20,9 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // English texts and C numbers whatever the machine's session says.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
     wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk())
         return 1;
