@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <vector>
 
 /// A file's colour table in its order, taking the new colours of an edited
-/// image at its end, up to the 256 entries that a byte can index.
-template <class Colour>
+/// image at its end, up to the 256 entries that a byte can index. Colours are
+/// 0xRRGGBB. A save looks up every pixel that differs from the one before it:
+/// a lookup is a probe or two into a table of its own, open-addressed, with
+/// at least four slots an entry so that probes stay short.
 class GrowingPalette
 {
 public:
@@ -14,32 +16,22 @@ public:
     static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
     /// A colour that the table holds twice is found at its first entry.
-    explicit GrowingPalette(std::vector<Colour> entries) : m_entries(std::move(entries))
-    {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_index.emplace(m_entries[i], i);
-    }
+    explicit GrowingPalette(std::vector<std::uint32_t> entries);
 
     /// The entry that holds the colour, or NONE.
-    std::size_t Find(const Colour& colour) const
-    {
-        const auto found = m_index.find(colour);
-        return found == m_index.end() ? NONE : found->second;
-    }
+    std::size_t Find(std::uint32_t colour) const;
 
     /// Appends the colour and gives its entry; NONE when the table is full.
-    std::size_t Append(const Colour& colour)
-    {
-        if (m_entries.size() >= MAX_ENTRIES)
-            return NONE;
-        m_entries.push_back(colour);
-        m_index.emplace(colour, m_entries.size() - 1);
-        return m_entries.size() - 1;
-    }
+    std::size_t Append(std::uint32_t colour);
 
-    const std::vector<Colour>& Entries() const { return m_entries; }
+    const std::vector<std::uint32_t>& Entries() const { return m_entries; }
 
 private:
-    std::vector<Colour> m_entries;
-    std::map<Colour, std::size_t> m_index;
+    /// The slot that holds the colour, or the empty one where it would go.
+    std::size_t SlotOf(std::uint32_t colour) const;
+    void Index(std::size_t entry);
+
+    std::vector<std::uint32_t> m_entries;
+    /// The entry of each slot plus one; 0 for an empty slot.
+    std::vector<std::uint32_t> m_slots;
 };
