@@ -11,6 +11,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -18,43 +19,45 @@ namespace {
 using namespace BmpLayout;
 using Rgb = std::array<std::uint8_t, 3>;
 
-/// How the pixels are stored: bits a pixel and, up to 8, the table and each pixel's entry.
+/// How the pixels are stored: bits a pixel and, up to 8, the table.
 struct Layout
 {
     int depth = 24;
-    std::vector<std::uint32_t> table;
-    std::vector<std::uint8_t> indices;
+    GrowingPalette palette{{}};
 };
 
-/// The recorded table with new colours appended, and each pixel's entry;
-/// false when more than 256 entries would be needed. A pixel like the one
-/// before it, as most are, takes its entry without a lookup.
+/// Hands each run of equal pixels among the count at rgb to visit(first,
+/// length, colour as 0xRRGGBB); false as soon as visit returns false. Most
+/// pixels are like the one before them: a run is found four pixels at a
+/// time, each compared with the one before it in one overlapping comparison.
+template <class Visit>
+bool ForEachRun(const unsigned char* rgb, std::size_t count, const Visit& visit)
+{
+    for (std::size_t first = 0, end = 1; first < count; first = end, end = first + 1)
+    {
+        const unsigned char* pixel = rgb + 3 * end;
+        for (; end + 4 <= count && std::memcmp(pixel, pixel - 3, 12) == 0; end += 4)
+            pixel += 12;
+        for (; end < count && std::memcmp(pixel, pixel - 3, 3) == 0; ++end)
+            pixel += 3;
+        if (!visit(first, end - first, ImagePixels::PackedRgb(rgb + 3 * first)))
+            return false;
+    }
+    return true;
+}
+
+/// The recorded table with the image's new colours appended; false when more
+/// than 256 entries would be needed.
 bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
 {
     std::vector<std::uint32_t> recorded;
     for (const auto& entry : record.palette)
         recorded.push_back(ImagePixels::PackedRgb(entry.data()));
-    GrowingPalette palette(std::move(recorded));
-    layout.indices.resize(ImagePixels::Count(image));
-    const unsigned char* rgb = image.GetData();
-    std::uint32_t last = 0;
-    std::size_t entry = GrowingPalette::NONE;
-    for (std::size_t i = 0; i < layout.indices.size(); ++i, rgb += 3)
-    {
-        const std::uint32_t colour = ImagePixels::PackedRgb(rgb);
-        if (colour != last || entry == GrowingPalette::NONE)
-        {
-            entry = palette.Find(colour);
-            if (entry == GrowingPalette::NONE)
-                entry = palette.Append(colour);
-            if (entry == GrowingPalette::NONE)
-                return false;
-            last = colour;
-        }
-        layout.indices[i] = static_cast<std::uint8_t>(entry);
-    }
-    layout.table = palette.Entries();
-    return true;
+    layout.palette = GrowingPalette(std::move(recorded));
+    GrowingPalette& palette = layout.palette;
+    return ForEachRun(image.GetData(), ImagePixels::Count(image), [&palette](std::size_t, std::size_t, std::uint32_t colour) {
+        return palette.Find(colour) != GrowingPalette::NONE || palette.Append(colour) != GrowingPalette::NONE;
+    });
 }
 
 Layout LayoutFor(const wxImage& image, const BmpRecord* record)
@@ -67,7 +70,7 @@ Layout LayoutFor(const wxImage& image, const BmpRecord* record)
     }
     if (!record || record->bitCount == 0 || record->palette.empty() || !MapColours(image, *record, layout))
         return Layout();
-    layout.depth = ImagePixels::PaletteDepth(layout.table.size(), record->bitCount, {1, 4, 8});
+    layout.depth = ImagePixels::PaletteDepth(layout.palette.Entries().size(), record->bitCount, {1, 4, 8});
     return layout;
 }
 
@@ -81,7 +84,8 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
     const std::uint32_t infoSize =
         !tail.empty() ? INFO_HEADER_SIZE + static_cast<std::uint32_t>(tail.size())
                       : layout.depth == 32 ? V4_HEADER_SIZE : INFO_HEADER_SIZE;
-    const std::size_t pixelsAt = INFO_SIZE + infoSize + 4 * layout.table.size();
+    const std::vector<std::uint32_t>& table = layout.palette.Entries();
+    const std::size_t pixelsAt = INFO_SIZE + infoSize + 4 * table.size();
     const std::size_t pixelBytes = RowBytes(image.GetWidth(), layout.depth) * image.GetHeight();
     std::vector<unsigned char> headers(pixelsAt, 0);
     std::copy(tail.begin(), tail.end(), headers.begin() + INFO_HEADER_END);
@@ -100,7 +104,7 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
         {HEIGHT, static_cast<std::uint32_t>(image.GetHeight()), 4}, {PLANES, 1, 2},
         {BIT_COUNT, static_cast<std::uint32_t>(layout.depth), 2}, {COMPRESSION, alpha ? BI_BITFIELDS : BI_RGB, 4},
         {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4},
-        {COLOURS_USED, static_cast<std::uint32_t>(layout.table.size()), 4},
+        {COLOURS_USED, static_cast<std::uint32_t>(table.size()), 4},
         {PIXELS_PER_METRE_X, record ? record->pixelsPerMetre[0] : 0, 4},
         {PIXELS_PER_METRE_Y, record ? record->pixelsPerMetre[1] : 0, 4},
     };
@@ -122,8 +126,8 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
         StoreLittleEndian(&headers[PROFILE_SIZE], static_cast<std::uint32_t>(profile.size()));
     }
     // A table's entries are blue, green, red and a reserved zero.
-    for (std::size_t i = 0; i < layout.table.size(); ++i)
-        StoreLittleEndian(&headers[INFO_SIZE + infoSize + 4 * i], layout.table[i], 3);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        StoreLittleEndian(&headers[INFO_SIZE + infoSize + 4 * i], table[i], 3);
     return headers;
 }
 
@@ -133,16 +137,23 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     std::fill(row.begin(), row.end(), 0);
     const int width = image.GetWidth();
     const std::size_t first = static_cast<std::size_t>(y) * width;
+    const unsigned char* rgb = image.GetData() + 3 * first;
     if (layout.depth <= 8)
     {
-        const std::uint8_t* entries = layout.indices.data() + first;
-        if (layout.depth == 8)
-            std::copy_n(entries, width, row.begin());
-        for (int x = 0; x < width && layout.depth < 8; ++x)
-            PackedBits::Put(row.data(), x, layout.depth, entries[x]);
+        const GrowingPalette& palette = layout.palette;
+        const int depth = layout.depth;
+        unsigned char* const out = row.data();
+        // Every colour is in the table by now.
+        ForEachRun(rgb, static_cast<std::size_t>(width), [&palette, depth, out](std::size_t x, std::size_t length, std::uint32_t colour) {
+            const unsigned entry = static_cast<unsigned>(palette.Find(colour));
+            if (depth == 8)
+                std::fill_n(out + x, length, static_cast<unsigned char>(entry));
+            for (std::size_t i = x; i < x + length && depth < 8; ++i)
+                PackedBits::Put(out, i, depth, entry);
+            return true;
+        });
         return;
     }
-    const unsigned char* rgb = image.GetData() + 3 * first;
     const unsigned char* alpha = layout.depth == 32 ? image.GetAlpha() + first : nullptr;
     for (int x = 0; x < width; ++x, rgb += 3)
     {
@@ -243,10 +254,21 @@ bool DecodeIndexedBmp(wxFile& file, const BmpHeader& header, const BmpRecord& re
     const std::size_t width = static_cast<std::size_t>(header.width);
     unsigned char* const pixels = image.GetData();
     const int bits = record.bitCount;
-    return ForEachRow(file, header, [&](const unsigned char* in, std::size_t y) {
-        unsigned char* out = pixels + 3 * width * y;
-        for (std::size_t x = 0; x < width; ++x, out += 3)
-            std::copy_n(colours[bits == 8 ? in[x] : PackedBits::Get(in, x, bits)].data(), 3, out);
+    // What the loops read is held in locals: the image's bytes could be any
+    // of it for all the compiler knows, which would then be read again from
+    // memory for every pixel.
+    return ForEachRow(file, header, [&colours, pixels, width, bits](const unsigned char* in, std::size_t y) {
+        const Rgb* table = colours.data();
+        const std::size_t count = width;
+        const int depth = bits;
+        unsigned char* out = pixels + 3 * count * y;
+        for (std::size_t x = 0; x < count; ++x, out += 3)
+        {
+            const Rgb& colour = table[depth == 8 ? in[x] : PackedBits::Get(in, x, depth)];
+            out[0] = colour[0];
+            out[1] = colour[1];
+            out[2] = colour[2];
+        }
     });
 }
 
@@ -290,10 +312,11 @@ bool DecodeDirectBmp(wxFile& file, const BmpHeader& header, bool withAlpha, wxIm
     const std::size_t width = static_cast<std::size_t>(header.width);
     unsigned char* const pixels = image.GetData();
     unsigned char* const alphas = image.GetAlpha();
-    return ForEachRow(file, header, [&](const unsigned char* in, std::size_t y) {
-        unsigned char* out = pixels + 3 * width * y;
-        unsigned char* alpha = alphas ? alphas + width * y : nullptr;
-        for (std::size_t x = 0; x < width; ++x, in += BYTES, out += 3)
+    return ForEachRow(file, header, [&take, pixels, alphas, width](const unsigned char* in, std::size_t y) {
+        const std::size_t count = width;
+        unsigned char* out = pixels + 3 * count * y;
+        unsigned char* alpha = alphas ? alphas + count * y : nullptr;
+        for (std::size_t x = 0; x < count; ++x, in += BYTES, out += 3)
         {
             take(in, out, alpha);
             if (alpha)
@@ -315,7 +338,7 @@ bool DecodeByteBmp(wxFile& file, const BmpHeader& header, const ChannelBytes& ch
         });
     }
     return DecodeDirectBmp<4>(file, header, channels.alpha >= 0, image,
-                              [&channels](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                              [channels](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
                                   rgb[0] = in[channels.red];
                                   rgb[1] = in[channels.green];
                                   rgb[2] = in[channels.blue];

@@ -12,12 +12,6 @@ GrowingPalette::GrowingPalette(std::vector<std::uint32_t> entries) : m_entries(s
         Index(i);
 }
 
-std::size_t GrowingPalette::Find(std::uint32_t colour) const
-{
-    const std::uint32_t slot = m_slots[SlotOf(colour)];
-    return slot == 0 ? NONE : slot - 1;
-}
-
 std::size_t GrowingPalette::Append(std::uint32_t colour)
 {
     if (m_entries.size() >= MAX_ENTRIES)
@@ -25,15 +19,6 @@ std::size_t GrowingPalette::Append(std::uint32_t colour)
     m_entries.push_back(colour);
     Index(m_entries.size() - 1);
     return m_entries.size() - 1;
-}
-
-std::size_t GrowingPalette::SlotOf(std::uint32_t colour) const
-{
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = (colour * 0x9E3779B1u) >> 16 & mask;
-    while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1] != colour)
-        slot = (slot + 1) & mask;
-    return slot;
 }
 
 void GrowingPalette::Index(std::size_t entry)

@@ -19,7 +19,11 @@ public:
     explicit GrowingPalette(std::vector<std::uint32_t> entries);
 
     /// The entry that holds the colour, or NONE.
-    std::size_t Find(std::uint32_t colour) const;
+    std::size_t Find(std::uint32_t colour) const
+    {
+        const std::uint32_t slot = m_slots[SlotOf(colour)];
+        return slot == 0 ? NONE : slot - 1;
+    }
 
     /// Appends the colour and gives its entry; NONE when the table is full.
     std::size_t Append(std::uint32_t colour);
@@ -28,7 +32,14 @@ public:
 
 private:
     /// The slot that holds the colour, or the empty one where it would go.
-    std::size_t SlotOf(std::uint32_t colour) const;
+    std::size_t SlotOf(std::uint32_t colour) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = (colour * 0x9E3779B1u) >> 16 & mask;
+        while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1] != colour)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
     void Index(std::size_t entry);
 
     std::vector<std::uint32_t> m_entries;
