@@ -211,7 +211,8 @@ TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
 }
 
 // Codes of few characters, or drawn from few different ones, have places of
-// their own in the colour table; others are hashed: both read every pixel
+// their own in the colour table (at most 2^17 of them in an image as small
+// as these); others are hashed: both read every pixel
 // as its line gives it, a code no line defines is refused either way, and a
 // code with a character no line's code holds does not pass for another.
 TEST(XpmTest, CodesLookedUpDirectlyOrHashedReadAlike)
@@ -221,7 +222,7 @@ TEST(XpmTest, CodesLookedUpDirectlyOrHashedReadAlike)
         int perPixel;
         int characters;
         bool direct;
-    } cases[] = {{1, 90, true}, {2, 200, true}, {3, 92, true}, {3, 200, false}, {4, 30, true}, {4, 64, false}, {9, 2, true}};
+    } cases[] = {{1, 90, true}, {2, 200, true}, {3, 49, true}, {3, 92, false}, {4, 18, true}, {4, 64, false}, {9, 2, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.perPixel) + " of " + std::to_string(c.characters));

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -384,24 +383,20 @@ private:
 };
 
 // Any other fields (the 5 and 6 bits of 16-bit pixels, wider or narrower
-// ones of 32 bits) are read through their masks.
+// ones of 32 bits) are read through their masks, from pixels of BYTES bytes.
+template <int BYTES>
 bool DecodeFieldBmp(wxFile& file, const BmpHeader& header, wxImage& image)
 {
     const BitField red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]), alphaField(header.masks[3]);
-    const auto take = [&](auto bytes) {
-        return [&](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
-            const std::uint32_t pixel = LittleEndian(in, decltype(bytes)::value);
-            rgb[0] = red(pixel);
-            rgb[1] = green(pixel);
-            rgb[2] = blue(pixel);
-            if (alpha)
-                *alpha = alphaField(pixel);
-        };
-    };
-    const bool withAlpha = header.masks[3] != 0;
-    if (header.bitCount == 16)
-        return DecodeDirectBmp<2>(file, header, withAlpha, image, take(std::integral_constant<int, 2>()));
-    return DecodeDirectBmp<4>(file, header, withAlpha, image, take(std::integral_constant<int, 4>()));
+    return DecodeDirectBmp<BYTES>(file, header, header.masks[3] != 0, image,
+                                  [&](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                                      const std::uint32_t pixel = LittleEndian(in, BYTES);
+                                      rgb[0] = red(pixel);
+                                      rgb[1] = green(pixel);
+                                      rgb[2] = blue(pixel);
+                                      if (alpha)
+                                          *alpha = alphaField(pixel);
+                                  });
 }
 
 // The toolkit's decoder looks up palette indices without checking them
@@ -476,7 +471,7 @@ bool Read(wxFile& file, wxImage& image, BmpRecord& record)
         return DecodeIndexedBmp(file, header, record, image);
     if (ByteFields(header, channels))
         return DecodeByteBmp(file, header, channels, image);
-    return DecodeFieldBmp(file, header, image);
+    return header.bitCount == 16 ? DecodeFieldBmp<2>(file, header, image) : DecodeFieldBmp<4>(file, header, image);
 }
 
 bool Write(const wxImage& image, const BmpRecord* record, const ImageFormats::ByteSink& write)

@@ -155,10 +155,13 @@ int XpmColourTable::Find(const char* code) const
 }
 
 // Codes of one or two characters always have places of their own (at most
-// 257² of them); longer ones when the characters they use are few enough,
-// else they are hashed into half as many places again as there are lines.
+// 257² of them); longer ones when the characters they use are few enough
+// that the places cost no more than the image's pixels, else they are hashed
+// into half as many places again as there are lines.
 void XpmColourTable::ChooseDirect(const XpmLayout& layout)
 {
+    const size_t pixels = static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height);
+    const size_t most = std::min(MAX_DIRECT_SLOTS, std::max(SMALL_DIRECT_SLOTS, pixels));
     std::fill(std::begin(m_digits), std::end(m_digits), 0);
     for (const std::uint32_t code : layout.colourLines)
     {
@@ -169,9 +172,9 @@ void XpmColourTable::ChooseDirect(const XpmLayout& layout)
     for (std::uint16_t& digit : m_digits)
         digit = digit != 0 ? static_cast<std::uint16_t>(m_radix++) : 0;
     size_t slots = 1;
-    for (size_t i = 0; i < m_perPixel && slots <= MAX_DIRECT_SLOTS; ++i)
+    for (size_t i = 0; i < m_perPixel && slots <= most; ++i)
         slots *= m_radix;
-    if (slots > MAX_DIRECT_SLOTS)
+    if (slots > most)
     {
         m_radix = 0;
         slots = layout.colourLines.size() + layout.colourLines.size() / 2 + 1;

@@ -68,15 +68,16 @@ private:
     /// read as a number whose digits are its characters' (m_digits) in base
     /// m_radix, else a hash of it.
     std::vector<std::uint32_t> m_slots;
-    /// The most places a direct table may have (8 MB): every code of three
-    /// characters of printable ASCII has one.
+    /// The most places a direct table may have (8 MB), enough for every code
+    /// of three characters of printable ASCII, and those it may always have.
     static constexpr size_t MAX_DIRECT_SLOTS = size_t(1) << 21;
+    static constexpr size_t SMALL_DIRECT_SLOTS = size_t(1) << 17;
     /// Each character's digit, from 1; 0 for those no line's code holds, so
     /// that a code with one has a place no line has. m_radix 0 when hashed.
     std::uint16_t m_digits[256] = {};
     size_t m_radix = 0;
-    /// The first characters of each line's longer code, compared before the
-    /// rest: looking codes up from pixels stays within the table's own memory.
+    /// The first characters of each line's code when hashed, compared before
+    /// the rest: looking codes up from pixels stays within the table's own memory.
     static constexpr size_t HEAD_SIZE = 4;
     std::vector<std::uint32_t> m_heads;
 };
