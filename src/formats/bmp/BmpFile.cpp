@@ -11,7 +11,6 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -25,26 +24,6 @@ struct Layout
     GrowingPalette palette{{}};
 };
 
-/// Hands each run of equal pixels among the count at rgb to visit(first,
-/// length, colour as 0xRRGGBB); false as soon as visit returns false. Most
-/// pixels are like the one before them: a run is found four pixels at a
-/// time, each compared with the one before it in one overlapping comparison.
-template <class Visit>
-bool ForEachRun(const unsigned char* rgb, std::size_t count, const Visit& visit)
-{
-    for (std::size_t first = 0, end = 1; first < count; first = end, end = first + 1)
-    {
-        const unsigned char* pixel = rgb + 3 * end;
-        for (; end + 4 <= count && std::memcmp(pixel, pixel - 3, 12) == 0; end += 4)
-            pixel += 12;
-        for (; end < count && std::memcmp(pixel, pixel - 3, 3) == 0; ++end)
-            pixel += 3;
-        if (!visit(first, end - first, ImagePixels::PackedRgb(rgb + 3 * first)))
-            return false;
-    }
-    return true;
-}
-
 /// The recorded table with the image's new colours appended; false when more
 /// than 256 entries would be needed.
 bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
@@ -54,9 +33,14 @@ bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
         recorded.push_back(ImagePixels::PackedRgb(entry.data()));
     layout.palette = GrowingPalette(std::move(recorded));
     GrowingPalette& palette = layout.palette;
-    return ForEachRun(image.GetData(), ImagePixels::Count(image), [&palette](std::size_t, std::size_t, std::uint32_t colour) {
-        return palette.Find(colour) != GrowingPalette::NONE || palette.Append(colour) != GrowingPalette::NONE;
-    });
+    const unsigned char* rgb = image.GetData();
+    for (std::size_t i = 0, count = ImagePixels::Count(image); i < count; ++i, rgb += 3)
+    {
+        const std::uint32_t colour = ImagePixels::PackedRgb(rgb);
+        if (palette.Find(colour) == GrowingPalette::NONE && palette.Append(colour) == GrowingPalette::NONE)
+            return false;
+    }
+    return true;
 }
 
 Layout LayoutFor(const wxImage& image, const BmpRecord* record)
@@ -139,18 +123,15 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     const unsigned char* rgb = image.GetData() + 3 * first;
     if (layout.depth <= 8)
     {
-        const GrowingPalette& palette = layout.palette;
-        const int depth = layout.depth;
-        unsigned char* const out = row.data();
         // Every colour is in the table by now.
-        ForEachRun(rgb, static_cast<std::size_t>(width), [&palette, depth, out](std::size_t x, std::size_t length, std::uint32_t colour) {
-            const unsigned entry = static_cast<unsigned>(palette.Find(colour));
-            if (depth == 8)
-                std::fill_n(out + x, length, static_cast<unsigned char>(entry));
-            for (std::size_t i = x; i < x + length && depth < 8; ++i)
-                PackedBits::Put(out, i, depth, entry);
-            return true;
-        });
+        for (int x = 0; x < width; ++x, rgb += 3)
+        {
+            const unsigned entry = static_cast<unsigned>(layout.palette.Find(ImagePixels::PackedRgb(rgb)));
+            if (layout.depth == 8)
+                row[x] = static_cast<unsigned char>(entry);
+            else
+                PackedBits::Put(row.data(), x, layout.depth, entry);
+        }
         return;
     }
     const unsigned char* alpha = layout.depth == 32 ? image.GetAlpha() + first : nullptr;

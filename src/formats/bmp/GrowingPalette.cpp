@@ -4,10 +4,10 @@
 
 GrowingPalette::GrowingPalette(std::vector<std::uint32_t> entries) : m_entries(std::move(entries))
 {
-    std::size_t slots = 4 * MAX_ENTRIES;
-    while (slots < 4 * m_entries.size())
+    std::size_t slots = 16 * MAX_ENTRIES;
+    while (slots < 16 * m_entries.size())
         slots *= 2;
-    m_slots.assign(slots, 0);
+    m_slots.assign(slots, EMPTY);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         Index(i);
 }
@@ -23,7 +23,8 @@ std::size_t GrowingPalette::Append(std::uint32_t colour)
 
 void GrowingPalette::Index(std::size_t entry)
 {
-    std::uint32_t& slot = m_slots[SlotOf(m_entries[entry])];
-    if (slot == 0)
-        slot = static_cast<std::uint32_t>(entry + 1);
+    const std::uint32_t colour = m_entries[entry];
+    std::uint64_t& slot = m_slots[SlotOf(colour)];
+    if (slot == EMPTY)
+        slot = std::uint64_t(colour) << 32 | entry;
 }

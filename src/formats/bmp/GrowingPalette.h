@@ -6,9 +6,11 @@
 
 /// A file's colour table in its order, taking the new colours of an edited
 /// image at its end, up to the 256 entries that a byte can index. Colours are
-/// 0xRRGGBB. A save looks up every pixel that differs from the one before it:
-/// a lookup is a probe or two into a table of its own, open-addressed, with
-/// at least four slots an entry so that probes stay short.
+/// 0xRRGGBB. A save looks up every pixel, twice: a lookup is one probe, or
+/// rarely a few, into a table of its own, open-addressed, with at least
+/// sixteen slots an entry, each holding a colour and its entry together.
+/// (Looking up only where a run of equal pixels ends costs more: the end of a
+/// run is a branch mispredicted.)
 class GrowingPalette
 {
 public:
@@ -21,8 +23,8 @@ public:
     /// The entry that holds the colour, or NONE.
     std::size_t Find(std::uint32_t colour) const
     {
-        const std::uint32_t slot = m_slots[SlotOf(colour)];
-        return slot == 0 ? NONE : slot - 1;
+        const std::uint64_t held = m_slots[SlotOf(colour)];
+        return held == EMPTY ? NONE : static_cast<std::size_t>(held & 0xFFFFFFFF);
     }
 
     /// Appends the colour and gives its entry; NONE when the table is full.
@@ -31,18 +33,21 @@ public:
     const std::vector<std::uint32_t>& Entries() const { return m_entries; }
 
 private:
+    /// A slot of no colour: a colour's slot holds it in its upper half.
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
+
     /// The slot that holds the colour, or the empty one where it would go.
     std::size_t SlotOf(std::uint32_t colour) const
     {
         const std::size_t mask = m_slots.size() - 1;
         std::size_t slot = (colour * 0x9E3779B1u) >> 16 & mask;
-        while (m_slots[slot] != 0 && m_entries[m_slots[slot] - 1] != colour)
+        while (m_slots[slot] != EMPTY && m_slots[slot] >> 32 != colour)
             slot = (slot + 1) & mask;
         return slot;
     }
     void Index(std::size_t entry);
 
     std::vector<std::uint32_t> m_entries;
-    /// The entry of each slot plus one; 0 for an empty slot.
-    std::vector<std::uint32_t> m_slots;
+    /// Each slot's colour, shifted up, and its entry; EMPTY for none.
+    std::vector<std::uint64_t> m_slots;
 };
