@@ -2,9 +2,7 @@
 
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
-#include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpFile.h"
-#include "formats/bmp/BmpHeader.h"
 #include "formats/png/PngCheck.h"
 #include "formats/png/PngFile.h"
 #include "formats/png/PngWriter.h"
@@ -103,10 +101,8 @@ bool ReadWholeFile(const wxString& path, Bytes& bytes)
 
 bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 {
-    std::vector<unsigned char> bytes;
-    BmpHeader header;
-    return ReadWholeFile(path, bytes) && BmpCheck::IsSafe(bytes.data(), bytes.size(), header) &&
-           BmpFile::Read(bytes, header, image, record.bmp);
+    wxFile file(path);
+    return file.IsOpened() && BmpFile::Read(file, image, record.bmp);
 }
 
 // libpng allocates whatever a chunk's length claims before reading it. The
@@ -127,10 +123,9 @@ bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 // The text is kept as read, for the next save to change only what the user changed.
 bool LoadXpm(wxImage& image, const wxString& path, FileRecord& record)
 {
-    if (!ReadWholeFile(path, record.xpm.text) || !ReadXpm(record.xpm.text, image))
+    if (!ReadWholeFile(path, record.xpm.text) || !ReadXpm(record.xpm.text, image, &record.xpm.rowPrints))
         return false;
     record.xpm.fileName = wxFileName(path).GetName().utf8_string();
-    record.xpm.rowPrints = XpmRowPrints(image);
     return true;
 }
 

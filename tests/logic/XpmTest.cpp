@@ -17,6 +17,7 @@
 #include <wx/colour.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -195,7 +196,8 @@ TEST(XpmTest, HeaderExtrasCommentsAndSymbolicLinesAreRead)
 // ImageMagick read it.
 TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
 {
-    for (const std::string code : {"a", "aa", "aaa", "aaaaaaaaa"})
+    // The last two are looked up directly and hashed (CodesLookedUpDirectlyOrHashedReadAlike).
+    for (const std::string code : {"a", "aa", "aaa", "aaaaaaaaa", "abcdefghi"})
     {
         SCOPED_TRACE(code);
         const std::string other(code.size(), 'b');
@@ -205,6 +207,60 @@ TEST(XpmTest, ACodeDefinedTwiceReadsAsItsLastLine)
                             image));
         EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), wxColour(0, 0, 255));
         EXPECT_EQ(wxColour(image.GetRed(1, 0), image.GetGreen(1, 0), image.GetBlue(1, 0)), wxColour(0, 255, 0));
+    }
+}
+
+// Codes of few characters, or drawn from few different ones, have places of
+// their own in the colour table (at most 2^17 of them in an image as small
+// as these); others are hashed: both read every pixel
+// as its line gives it, a code no line defines is refused either way, and a
+// code with a character no line's code holds does not pass for another.
+TEST(XpmTest, CodesLookedUpDirectlyOrHashedReadAlike)
+{
+    const struct
+    {
+        int perPixel;
+        int characters;
+        bool direct;
+    } cases[] = {{1, 90, true}, {2, 200, true}, {3, 49, true}, {3, 92, false}, {4, 18, true}, {4, 64, false}, {9, 2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.perPixel) + " of " + std::to_string(c.characters));
+        // Every character but the quote, from '#' on, once in the first place of some code.
+        std::string alphabet;
+        for (int byte = '#'; static_cast<int>(alphabet.size()) < c.characters; ++byte)
+            alphabet += static_cast<char>(byte);
+        const int colours = std::max(c.characters, 5);
+        std::vector<std::string> lines;
+        std::string row;
+        for (int i = 0; i < colours; ++i)
+        {
+            std::string code;
+            for (int place = 0, rest = i; place < c.perPixel; ++place, rest /= c.characters)
+                code += alphabet[static_cast<size_t>(rest % c.characters)];
+            char value[16];
+            snprintf(value, sizeof value, " c #%06X", (i * 2654435761u) & 0xFFFFFF);
+            lines.push_back(code + value);
+            row += code;
+        }
+        lines.push_back(row);
+        const std::string header = std::to_string(colours) + " 1 " + std::to_string(colours) + " " + std::to_string(c.perPixel);
+        const std::string text = Xpm(header, lines);
+        XpmLayout layout;
+        XpmColourTable table;
+        ASSERT_TRUE(ScanXpm(text, layout) && table.Read(text, layout));
+        EXPECT_EQ(table.IsDirect(), c.direct);
+        wxImage image;
+        ASSERT_TRUE(ReadXpm(text, image));
+        for (int x = 0; x < colours; ++x)
+        {
+            const std::uint32_t rgb = (x * 2654435761u) & 0xFFFFFF;
+            EXPECT_EQ(wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0)),
+                      wxColour(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF)) << x;
+        }
+        std::string unknown = Xpm(header, lines);
+        unknown[unknown.rfind('"') - 1] = '"' - 1;
+        EXPECT_FALSE(ReadXpm(unknown, image)) << "a character no code holds";
     }
 }
 

@@ -83,11 +83,14 @@ bool RleStaysInside(const unsigned char* data, std::size_t size, const BmpHeader
 namespace BmpCheck
 {
 
+bool HeadIsSafe(const unsigned char* head, std::size_t size, BmpHeader& header)
+{
+    return header.Read(head, size) && HeaderCheck::SaneSize(header.width, header.height);
+}
+
 bool IsSafe(const unsigned char* data, std::size_t size, BmpHeader& header)
 {
-    if (!header.Read(data, size) || !HeaderCheck::SaneSize(header.width, header.height))
-        return false;
-    return !header.RunLengthEncoded() || RleStaysInside(data, size, header);
+    return HeadIsSafe(data, size, header) && (!header.RunLengthEncoded() || RleStaysInside(data, size, header));
 }
 
 } // namespace BmpCheck

@@ -1,11 +1,13 @@
 #include "formats/bmp/BmpFile.h"
 
+#include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpHeader.h"
 #include "formats/bmp/BmpLayout.h"
 #include "formats/bmp/GrowingPalette.h"
 #include "formats/ImagePixels.h"
 #include "formats/PackedBits.h"
 
+#include <wx/file.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
@@ -15,35 +17,29 @@ namespace {
 using namespace BmpLayout;
 using Rgb = std::array<std::uint8_t, 3>;
 
-/// How the pixels are stored: bits a pixel and, up to 8, the table and each pixel's entry.
+/// How the pixels are stored: bits a pixel and, up to 8, the table.
 struct Layout
 {
     int depth = 24;
-    std::vector<Rgb> table;
-    std::vector<std::uint8_t> indices;
+    GrowingPalette palette{{}};
 };
 
-/// The recorded table with new colours appended, and each pixel's entry;
-/// false when more than 256 entries would be needed.
+/// The recorded table with the image's new colours appended; false when more
+/// than 256 entries would be needed.
 bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
 {
-    std::vector<Rgb> recorded;
+    std::vector<std::uint32_t> recorded;
     for (const auto& entry : record.palette)
-        recorded.push_back({entry[0], entry[1], entry[2]});
-    GrowingPalette<Rgb> palette(std::move(recorded));
-    layout.indices.resize(ImagePixels::Count(image));
+        recorded.push_back(ImagePixels::PackedRgb(entry.data()));
+    layout.palette = GrowingPalette(std::move(recorded));
+    GrowingPalette& palette = layout.palette;
     const unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0; i < layout.indices.size(); ++i, rgb += 3)
+    for (std::size_t i = 0, count = ImagePixels::Count(image); i < count; ++i, rgb += 3)
     {
-        const Rgb colour = {rgb[0], rgb[1], rgb[2]};
-        std::size_t entry = palette.Find(colour);
-        if (entry == palette.NONE)
-            entry = palette.Append(colour);
-        if (entry == palette.NONE)
+        const std::uint32_t colour = ImagePixels::PackedRgb(rgb);
+        if (palette.Find(colour) == GrowingPalette::NONE && palette.Append(colour) == GrowingPalette::NONE)
             return false;
-        layout.indices[i] = static_cast<std::uint8_t>(entry);
     }
-    layout.table = palette.Entries();
     return true;
 }
 
@@ -57,7 +53,7 @@ Layout LayoutFor(const wxImage& image, const BmpRecord* record)
     }
     if (!record || record->bitCount == 0 || record->palette.empty() || !MapColours(image, *record, layout))
         return Layout();
-    layout.depth = ImagePixels::PaletteDepth(layout.table.size(), record->bitCount, {1, 4, 8});
+    layout.depth = ImagePixels::PaletteDepth(layout.palette.Entries().size(), record->bitCount, {1, 4, 8});
     return layout;
 }
 
@@ -71,7 +67,8 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
     const std::uint32_t infoSize =
         !tail.empty() ? INFO_HEADER_SIZE + static_cast<std::uint32_t>(tail.size())
                       : layout.depth == 32 ? V4_HEADER_SIZE : INFO_HEADER_SIZE;
-    const std::size_t pixelsAt = INFO_SIZE + infoSize + 4 * layout.table.size();
+    const std::vector<std::uint32_t>& table = layout.palette.Entries();
+    const std::size_t pixelsAt = INFO_SIZE + infoSize + 4 * table.size();
     const std::size_t pixelBytes = RowBytes(image.GetWidth(), layout.depth) * image.GetHeight();
     std::vector<unsigned char> headers(pixelsAt, 0);
     std::copy(tail.begin(), tail.end(), headers.begin() + INFO_HEADER_END);
@@ -90,7 +87,7 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
         {HEIGHT, static_cast<std::uint32_t>(image.GetHeight()), 4}, {PLANES, 1, 2},
         {BIT_COUNT, static_cast<std::uint32_t>(layout.depth), 2}, {COMPRESSION, alpha ? BI_BITFIELDS : BI_RGB, 4},
         {IMAGE_BYTES, static_cast<std::uint32_t>(pixelBytes), 4},
-        {COLOURS_USED, static_cast<std::uint32_t>(layout.table.size()), 4},
+        {COLOURS_USED, static_cast<std::uint32_t>(table.size()), 4},
         {PIXELS_PER_METRE_X, record ? record->pixelsPerMetre[0] : 0, 4},
         {PIXELS_PER_METRE_Y, record ? record->pixelsPerMetre[1] : 0, 4},
     };
@@ -112,9 +109,8 @@ std::vector<unsigned char> Headers(const wxImage& image, const BmpRecord* record
         StoreLittleEndian(&headers[PROFILE_SIZE], static_cast<std::uint32_t>(profile.size()));
     }
     // A table's entries are blue, green, red and a reserved zero.
-    for (std::size_t i = 0; i < layout.table.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            headers[INFO_SIZE + infoSize + 4 * i + c] = layout.table[i][2 - c];
+    for (std::size_t i = 0; i < table.size(); ++i)
+        StoreLittleEndian(&headers[INFO_SIZE + infoSize + 4 * i], table[i], 3);
     return headers;
 }
 
@@ -125,14 +121,22 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     const int width = image.GetWidth();
     const std::size_t first = static_cast<std::size_t>(y) * width;
     const unsigned char* rgb = image.GetData() + 3 * first;
+    if (layout.depth <= 8)
+    {
+        // Every colour is in the table by now.
+        for (int x = 0; x < width; ++x, rgb += 3)
+        {
+            const unsigned entry = static_cast<unsigned>(layout.palette.Find(ImagePixels::PackedRgb(rgb)));
+            if (layout.depth == 8)
+                row[x] = static_cast<unsigned char>(entry);
+            else
+                PackedBits::Put(row.data(), x, layout.depth, entry);
+        }
+        return;
+    }
     const unsigned char* alpha = layout.depth == 32 ? image.GetAlpha() + first : nullptr;
     for (int x = 0; x < width; ++x, rgb += 3)
     {
-        if (layout.depth <= 8)
-        {
-            PackedBits::Put(row.data(), x, layout.depth, layout.indices[first + x]);
-            continue;
-        }
         unsigned char* out = &row[static_cast<std::size_t>(x) * layout.depth / 8];
         out[0] = rgb[2];
         out[1] = rgb[1];
@@ -151,14 +155,13 @@ void DropProfile(std::vector<unsigned char>& tail, bool calibrated)
 }
 
 /// Notes the resolution, the colour table and depth of a palette BMP, and the
-/// colour space (and any embedded or linked profile) of a header of 108 bytes or more.
+/// colour space of a header of 108 bytes or more, from the file's first bytes;
+/// the profile it names, if the file holds it, is in the record already.
 void Record(const std::vector<unsigned char>& bytes, const BmpHeader& header, BmpRecord& record)
 {
     std::copy(header.pixelsPerMetre, header.pixelsPerMetre + 2, record.pixelsPerMetre);
     if (header.infoSize >= V4_HEADER_SIZE)
         record.headerTail.assign(bytes.begin() + INFO_HEADER_END, bytes.begin() + INFO_SIZE + header.infoSize);
-    const auto profile = bytes.begin() + static_cast<std::ptrdiff_t>(header.profileAt);
-    record.profile.assign(profile, profile + static_cast<std::ptrdiff_t>(header.profileSize));
     if (header.NamesProfile() && record.profile.empty())
         DropProfile(record.headerTail, header.calibrated);
     if (header.bitCount != 1 && header.bitCount != 4 && header.bitCount != 8)
@@ -172,49 +175,81 @@ void Record(const std::vector<unsigned char>& bytes, const BmpHeader& header, Bm
     record.bitCount = static_cast<int>(header.bitCount);
 }
 
-/// The uncompressed pixel rows of a checked BMP, each found from the top.
-class StoredRows
+/// Reads size bytes at the file's offset at; false when they are not all there.
+bool ReadAt(wxFile& file, std::uint64_t at, unsigned char* out, std::size_t size)
 {
-public:
-    StoredRows(const std::vector<unsigned char>& bytes, const BmpHeader& header)
-        : width(static_cast<int>(header.width)), height(static_cast<int>(header.height)),
-          m_header(header), m_first(bytes.data() + header.pixelOffset)
+    return file.Seek(static_cast<wxFileOffset>(at)) == static_cast<wxFileOffset>(at) &&
+           file.Read(out, size) == static_cast<ssize_t>(size);
+}
+
+// Rows are read a block at a time into a buffer that stays in the cache, and
+// decoded from there straight into the image: no copy of the file's pixels
+// ever sits beside the image.
+constexpr std::size_t BLOCK_BYTES = std::size_t(1) << 20;
+
+/// Hands each stored row of an uncompressed BMP, in the file's order, to
+/// decode(in, y) with y the image row it is; false when the file comes short.
+template <class Decode>
+bool ForEachRow(wxFile& file, const BmpHeader& header, const Decode& decode)
+{
+    const std::size_t height = static_cast<std::size_t>(header.height);
+    const std::size_t rowsAtOnce = std::max<std::size_t>(1, BLOCK_BYTES / header.rowBytes);
+    std::vector<unsigned char> block(std::min(rowsAtOnce, height) * header.rowBytes);
+    for (std::size_t stored = 0; stored < height; stored += rowsAtOnce)
     {
+        const std::size_t rows = std::min(rowsAtOnce, height - stored);
+        if (!ReadAt(file, header.pixelOffset + stored * header.rowBytes, block.data(), rows * header.rowBytes))
+            return false;
+        for (std::size_t i = 0; i < rows; ++i)
+        {
+            const std::size_t y = header.topDown ? stored + i : height - 1 - stored - i;
+            decode(block.data() + i * header.rowBytes, y);
+        }
     }
+    return true;
+}
 
-    const unsigned char* Row(int y) const
-    {
-        return m_first + m_header.rowBytes * static_cast<std::size_t>(m_header.topDown ? y : height - 1 - y);
-    }
-
-    const int width;
-    const int height;
-
-private:
-    const BmpHeader& m_header;
-    const unsigned char* const m_first;
-};
+/// The image of the header's size, with an alpha channel when asked; false
+/// when there is no memory for it.
+bool CreateImage(const BmpHeader& header, bool withAlpha, wxImage& image)
+{
+    if (!image.Create(static_cast<int>(header.width), static_cast<int>(header.height), false))
+        return false;
+    if (withAlpha)
+        image.SetAlpha();
+    return !withAlpha || image.GetAlpha();
+}
 
 // Palette BMPs stored plainly are decoded here: the toolkit's decoder refuses
 // one taller than 32767 rows unless it is stored top-down, so it could not
 // open what a save of a tall one writes. An entry past the table is black,
 // as other readers show it.
-void DecodeIndexedBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const BmpRecord& record,
-                      wxImage& image)
+bool DecodeIndexedBmp(wxFile& file, const BmpHeader& header, const BmpRecord& record, wxImage& image)
 {
-    const StoredRows rows(bytes, header);
-    image.Create(rows.width, rows.height, true);
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < rows.height; ++y)
-    {
-        const unsigned char* in = rows.Row(y);
-        for (int x = 0; x < rows.width; ++x, out += 3)
+    std::vector<Rgb> colours(std::size_t(1) << record.bitCount, Rgb{0, 0, 0});
+    for (std::size_t i = 0; i < std::min(colours.size(), record.palette.size()); ++i)
+        std::copy_n(record.palette[i].data(), 3, colours[i].data());
+    if (!CreateImage(header, false, image))
+        return false;
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    unsigned char* const pixels = image.GetData();
+    const int bits = record.bitCount;
+    // What the loops read is held in locals: the image's bytes could be any
+    // of it for all the compiler knows, which would then be read again from
+    // memory for every pixel.
+    return ForEachRow(file, header, [&colours, pixels, width, bits](const unsigned char* in, std::size_t y) {
+        const Rgb* table = colours.data();
+        const std::size_t count = width;
+        const int depth = bits;
+        unsigned char* out = pixels + 3 * count * y;
+        for (std::size_t x = 0; x < count; ++x, out += 3)
         {
-            const unsigned entry = PackedBits::Get(in, x, record.bitCount);
-            if (entry < record.palette.size())
-                std::copy_n(record.palette[entry].data(), 3, out);
+            const Rgb& colour = table[depth == 8 ? in[x] : PackedBits::Get(in, x, depth)];
+            out[0] = colour[0];
+            out[1] = colour[1];
+            out[2] = colour[2];
         }
-    }
+    });
 }
 
 /// Where in a pixel's little-endian bytes each channel lies; alpha -1 for none.
@@ -246,44 +281,50 @@ bool ByteFields(const BmpHeader& header, ChannelBytes& channels)
            channels.alpha >= -1;
 }
 
-/// Fills the image from pixels of 16, 24 or 32 bits, each read by take(in,
-/// rgb, alpha); alpha is null when the file gives none.
-template <class Take>
-void DecodeDirectBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, bool withAlpha, wxImage& image,
-                     const Take& take)
+/// Fills the image from pixels of BYTES bytes, each read by take(in, rgb,
+/// alpha); alpha is null when the file gives none. The size of a pixel is
+/// fixed here so that the commonest files are copied without a look at it.
+template <int BYTES, class Take>
+bool DecodeDirectBmp(wxFile& file, const BmpHeader& header, bool withAlpha, wxImage& image, const Take& take)
 {
-    const StoredRows rows(bytes, header);
-    const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
-    image.Create(rows.width, rows.height, false);
-    if (withAlpha)
-        image.SetAlpha();
-    unsigned char* out = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    for (int y = 0; y < rows.height; ++y)
-    {
-        const unsigned char* in = rows.Row(y);
-        for (int x = 0; x < rows.width; ++x, in += bytesPerPixel, out += 3)
+    if (!CreateImage(header, withAlpha, image))
+        return false;
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    unsigned char* const pixels = image.GetData();
+    unsigned char* const alphas = image.GetAlpha();
+    return ForEachRow(file, header, [&take, pixels, alphas, width](const unsigned char* in, std::size_t y) {
+        const std::size_t count = width;
+        unsigned char* out = pixels + 3 * count * y;
+        unsigned char* alpha = alphas ? alphas + count * y : nullptr;
+        for (std::size_t x = 0; x < count; ++x, in += BYTES, out += 3)
         {
             take(in, out, alpha);
             if (alpha)
                 ++alpha;
         }
-    }
+    });
 }
 
-// The commonest BMPs, 24 bits a pixel and 32 bits with a byte a channel, are
-// decoded a byte at a time without looking up the fields.
-void DecodeByteBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, const ChannelBytes& channels,
-                   wxImage& image)
+// The commonest BMPs, 24 bits a pixel (blue, green, red) and 32 bits with a
+// byte a channel, are decoded a byte at a time without looking up the fields.
+bool DecodeByteBmp(wxFile& file, const BmpHeader& header, const ChannelBytes& channels, wxImage& image)
 {
-    DecodeDirectBmp(bytes, header, channels.alpha >= 0, image,
-                    [&channels](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
-                        rgb[0] = in[channels.red];
-                        rgb[1] = in[channels.green];
-                        rgb[2] = in[channels.blue];
-                        if (alpha)
-                            *alpha = in[channels.alpha];
-                    });
+    if (header.bitCount == 24)
+    {
+        return DecodeDirectBmp<3>(file, header, false, image, [](const unsigned char* in, unsigned char* rgb, unsigned char*) {
+            rgb[0] = in[2];
+            rgb[1] = in[1];
+            rgb[2] = in[0];
+        });
+    }
+    return DecodeDirectBmp<4>(file, header, channels.alpha >= 0, image,
+                              [channels](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                                  rgb[0] = in[channels.red];
+                                  rgb[1] = in[channels.green];
+                                  rgb[2] = in[channels.blue];
+                                  if (alpha)
+                                      *alpha = in[channels.alpha];
+                              });
 }
 
 /// One bit field of a pixel, and the 8-bit level each of its values reads as:
@@ -323,20 +364,20 @@ private:
 };
 
 // Any other fields (the 5 and 6 bits of 16-bit pixels, wider or narrower
-// ones of 32 bits) are read through their masks.
-void DecodeFieldBmp(const std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image)
+// ones of 32 bits) are read through their masks, from pixels of BYTES bytes.
+template <int BYTES>
+bool DecodeFieldBmp(wxFile& file, const BmpHeader& header, wxImage& image)
 {
-    const int bytesPerPixel = static_cast<int>(header.bitCount / 8);
     const BitField red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]), alphaField(header.masks[3]);
-    DecodeDirectBmp(bytes, header, header.masks[3] != 0, image,
-                    [&](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
-                        const std::uint32_t pixel = LittleEndian(in, bytesPerPixel);
-                        rgb[0] = red(pixel);
-                        rgb[1] = green(pixel);
-                        rgb[2] = blue(pixel);
-                        if (alpha)
-                            *alpha = alphaField(pixel);
-                    });
+    return DecodeDirectBmp<BYTES>(file, header, header.masks[3] != 0, image,
+                                  [&](const unsigned char* in, unsigned char* rgb, unsigned char* alpha) {
+                                      const std::uint32_t pixel = LittleEndian(in, BYTES);
+                                      rgb[0] = red(pixel);
+                                      rgb[1] = green(pixel);
+                                      rgb[2] = blue(pixel);
+                                      if (alpha)
+                                          *alpha = alphaField(pixel);
+                                  });
 }
 
 // The toolkit's decoder looks up palette indices without checking them
@@ -355,29 +396,63 @@ void PadShortTable(std::vector<unsigned char>& bytes, const BmpHeader& header)
     StoreLittleEndian(&bytes[PIXEL_OFFSET], static_cast<std::uint32_t>(header.pixelOffset + padding));
 }
 
+// Run-length encoded pixels, and the rare 2 bits a pixel, are the toolkit's
+// to decode, from the whole file, once the runs are known to stay inside.
+bool DecodeWithToolkit(wxFile& file, std::size_t size, std::vector<unsigned char>& bytes, BmpHeader& header,
+                       wxImage& image)
+{
+    const std::size_t headSize = bytes.size();
+    bytes.resize(size);
+    if (!ReadAt(file, headSize, bytes.data() + headSize, bytes.size() - headSize) ||
+        !BmpCheck::IsSafe(bytes.data(), bytes.size(), header))
+        return false;
+    PadShortTable(bytes, header);
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return image.LoadFile(in, wxBITMAP_TYPE_BMP);
+}
+
+/// The first bytes of the file: the headers, the masks and the colour table,
+/// up to where the pixels start (BmpCheck::HeadIsSafe).
+bool ReadHead(wxFile& file, std::size_t size, std::vector<unsigned char>& head)
+{
+    head.resize(std::min(size, BmpCheck::HEAD_BYTES));
+    if (!ReadAt(file, 0, head.data(), head.size()))
+        return false;
+    if (head.size() < PIXEL_OFFSET + 4)
+        return true;
+    const std::size_t pixelOffset = LittleEndian(&head[PIXEL_OFFSET], 4);
+    const std::size_t headSize = head.size();
+    head.resize(std::min(size, std::max(headSize, pixelOffset)));
+    return ReadAt(file, headSize, head.data() + headSize, head.size() - headSize);
+}
+
 } // namespace
 
 namespace BmpFile
 {
 
-bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image, BmpRecord& record)
+bool Read(wxFile& file, wxImage& image, BmpRecord& record)
 {
-    Record(bytes, header, record);
+    const wxFileOffset length = file.Length();
+    if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(length);
+    std::vector<unsigned char> head;
+    BmpHeader header;
+    if (!ReadHead(file, size, head) || !BmpCheck::HeadIsSafe(head.data(), size, header))
+        return false;
+    record.profile.resize(header.profileSize);
+    if (!ReadAt(file, header.profileAt, record.profile.data(), record.profile.size()))
+        return false;
+    Record(head, header, record);
     ChannelBytes channels;
-    // Run-length encoded pixels, and the rare 2 bits a pixel, are the toolkit's to decode.
     if (header.RunLengthEncoded() || header.bitCount == 2)
-    {
-        PadShortTable(bytes, header);
-        wxMemoryInputStream in(bytes.data(), bytes.size());
-        return image.LoadFile(in, wxBITMAP_TYPE_BMP);
-    }
+        return DecodeWithToolkit(file, size, head, header, image);
     if (header.bitCount <= 8)
-        DecodeIndexedBmp(bytes, header, record, image);
-    else if (ByteFields(header, channels))
-        DecodeByteBmp(bytes, header, channels, image);
-    else
-        DecodeFieldBmp(bytes, header, image);
-    return true;
+        return DecodeIndexedBmp(file, header, record, image);
+    if (ByteFields(header, channels))
+        return DecodeByteBmp(file, header, channels, image);
+    return header.bitCount == 16 ? DecodeFieldBmp<2>(file, header, image) : DecodeFieldBmp<4>(file, header, image);
 }
 
 bool Write(const wxImage& image, const BmpRecord* record, const ImageFormats::ByteSink& write)

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-struct BmpHeader;
+class wxFile;
 
 /// Reading and writing BMPs. The toolkit's decoder refuses bit fields after
 /// the 40-byte header, drops an alpha channel and reads past a short colour
@@ -17,11 +17,13 @@ struct BmpHeader;
 namespace BmpFile
 {
 
-/// Decodes the whole file whose headers BmpCheck::IsSafe has read into
-/// header, and notes in record the resolution, the colour table and depth of a
-/// palette BMP, and the colour space (and any embedded or linked profile) of
-/// a header of 108 bytes or more. The bytes may be changed on the way.
-bool Read(std::vector<unsigned char>& bytes, const BmpHeader& header, wxImage& image, BmpRecord& record);
+/// Decodes the file, if it passes BmpCheck, and notes in record the
+/// resolution, the colour table and depth of a palette BMP, and the colour
+/// space (and any embedded or linked profile) of a header of 108 bytes or
+/// more. Only run-length encoded files are read whole; other rows go from the
+/// file straight into the image. False, the image then undefined, for a file
+/// refused or short, or when there is no memory for the image.
+bool Read(wxFile& file, wxImage& image, BmpRecord& record);
 
 /// Writes the image: with an alpha channel as 32 bits a pixel with an alpha
 /// field; with a recorded colour table that still holds every colour (new ones

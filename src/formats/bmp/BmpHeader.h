@@ -43,7 +43,8 @@ struct BmpHeader
     std::size_t profileAt = 0;
     std::size_t profileSize = 0;
 
-    /// Fills the fields from the size bytes of a whole file. False when it is
+    /// Fills the fields from a file of size bytes, of which data holds the
+    /// headers and the colour table (BmpCheck::HEAD_BYTES). False when it is
     /// no BMP this program reads, or when a header, the masks, the colour
     /// table or (unless run-length encoded) a row of pixels would lie outside
     /// the file, or the pixels would start inside the table.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <vector>
 
 /// A file's colour table in its order, taking the new colours of an edited
-/// image at its end, up to the 256 entries that a byte can index.
-template <class Colour>
+/// image at its end, up to the 256 entries that a byte can index. Colours are
+/// 0xRRGGBB. A save looks up every pixel, twice: a lookup is one probe, or
+/// rarely a few, into a table of its own, open-addressed, with at least
+/// sixteen slots an entry, each holding a colour and its entry together.
+/// (Looking up only where a run of equal pixels ends costs more: the end of a
+/// run is a branch mispredicted.)
 class GrowingPalette
 {
 public:
@@ -14,32 +18,36 @@ public:
     static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
     /// A colour that the table holds twice is found at its first entry.
-    explicit GrowingPalette(std::vector<Colour> entries) : m_entries(std::move(entries))
-    {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_index.emplace(m_entries[i], i);
-    }
+    explicit GrowingPalette(std::vector<std::uint32_t> entries);
 
     /// The entry that holds the colour, or NONE.
-    std::size_t Find(const Colour& colour) const
+    std::size_t Find(std::uint32_t colour) const
     {
-        const auto found = m_index.find(colour);
-        return found == m_index.end() ? NONE : found->second;
+        const std::uint64_t held = m_slots[SlotOf(colour)];
+        return held == EMPTY ? NONE : static_cast<std::size_t>(held & 0xFFFFFFFF);
     }
 
     /// Appends the colour and gives its entry; NONE when the table is full.
-    std::size_t Append(const Colour& colour)
-    {
-        if (m_entries.size() >= MAX_ENTRIES)
-            return NONE;
-        m_entries.push_back(colour);
-        m_index.emplace(colour, m_entries.size() - 1);
-        return m_entries.size() - 1;
-    }
+    std::size_t Append(std::uint32_t colour);
 
-    const std::vector<Colour>& Entries() const { return m_entries; }
+    const std::vector<std::uint32_t>& Entries() const { return m_entries; }
 
 private:
-    std::vector<Colour> m_entries;
-    std::map<Colour, std::size_t> m_index;
+    /// A slot of no colour: a colour's slot holds it in its upper half.
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t(0);
+
+    /// The slot that holds the colour, or the empty one where it would go.
+    std::size_t SlotOf(std::uint32_t colour) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = (colour * 0x9E3779B1u) >> 16 & mask;
+        while (m_slots[slot] != EMPTY && m_slots[slot] >> 32 != colour)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Index(std::size_t entry);
+
+    std::vector<std::uint32_t> m_entries;
+    /// Each slot's colour, shifted up, and its entry; EMPTY for none.
+    std::vector<std::uint64_t> m_slots;
 };

@@ -122,13 +122,6 @@ bool ColourOfLine(std::string_view definition, XpmColourTable::Colour& colour)
     return ParseX11Colour(value, colour.rgb);
 }
 
-/// Codes of one or two characters are their own places; longer ones are
-/// hashed into half as many places again as there are lines.
-size_t SlotCount(size_t perPixel, size_t lines)
-{
-    return perPixel <= 2 ? size_t(1) << (8 * perPixel) : lines + lines / 2 + 1;
-}
-
 } // namespace
 
 bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
@@ -140,8 +133,8 @@ bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
     m_colours.assign(count, Colour());
     m_repeated.assign(count, false);
     m_anyTransparent = false;
-    m_slots.assign(SlotCount(m_perPixel, count), 0);
-    m_heads.assign(m_perPixel > 2 ? count : 0, 0);
+    ChooseDirect(layout);
+    m_heads.assign(IsDirect() ? 0 : count, 0);
     for (size_t line = 0; line < count; ++line)
     {
         const size_t start = layout.colourLines[line] + m_perPixel;
@@ -149,7 +142,7 @@ bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
         if (!ColourOfLine(definition, m_colours[line]))
             return false;
         m_anyTransparent = m_anyTransparent || m_colours[line].transparent;
-        if (m_perPixel > 2)
+        if (!IsDirect())
             m_heads[line] = Head(text.data() + layout.colourLines[line]);
         Index(static_cast<int>(line));
     }
@@ -159,6 +152,34 @@ bool XpmColourTable::Read(const std::string& text, const XpmLayout& layout)
 int XpmColourTable::Find(const char* code) const
 {
     return static_cast<int>(m_slots[SlotOf(code)]) - 1;
+}
+
+// Codes of one or two characters always have places of their own (at most
+// 257² of them); longer ones when the characters they use are few enough
+// that the places cost no more than the image's pixels, else they are hashed
+// into half as many places again as there are lines.
+void XpmColourTable::ChooseDirect(const XpmLayout& layout)
+{
+    const size_t pixels = static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height);
+    const size_t most = std::min(MAX_DIRECT_SLOTS, std::max(SMALL_DIRECT_SLOTS, pixels));
+    std::fill(std::begin(m_digits), std::end(m_digits), 0);
+    for (const std::uint32_t code : layout.colourLines)
+    {
+        for (size_t i = 0; i < m_perPixel; ++i)
+            m_digits[static_cast<unsigned char>(m_text[code + i])] = 1;
+    }
+    m_radix = 1;
+    for (std::uint16_t& digit : m_digits)
+        digit = digit != 0 ? static_cast<std::uint16_t>(m_radix++) : 0;
+    size_t slots = 1;
+    for (size_t i = 0; i < m_perPixel && slots <= most; ++i)
+        slots *= m_radix;
+    if (slots > most)
+    {
+        m_radix = 0;
+        slots = layout.colourLines.size() + layout.colourLines.size() / 2 + 1;
+    }
+    m_slots.assign(slots, 0);
 }
 
 void XpmColourTable::Index(int line)
@@ -174,11 +195,8 @@ void XpmColourTable::Index(int line)
 
 size_t XpmColourTable::SlotOf(const char* code) const
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(code);
-    if (m_perPixel == 1)
-        return bytes[0];
-    if (m_perPixel == 2)
-        return bytes[0] | size_t(bytes[1]) << 8;
+    if (IsDirect())
+        return DirectSlot(code, m_perPixel);
     const std::uint32_t head = Head(code);
     std::uint64_t hash = head * 0x9E3779B97F4A7C15u;
     for (size_t i = HEAD_SIZE; i < m_perPixel; ++i)

@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include <cstddef>
+#include <cstdint>
 
 /// An image's pixels as an XPM holds them. XPM has no partial alpha: a pixel
 /// of an alpha channel less than half opaque (below 128, where GIMP's and
@@ -29,3 +30,12 @@ private:
     const unsigned char* m_alpha;
     std::size_t m_count;
 };
+
+/// One pixel's step in the print of a row (XpmRowPrints), its colour as
+/// 0xRRGGBB. An odd multiplication maps different numbers to different
+/// numbers: a row that differs in one pixel from another keeps its print
+/// different to the end.
+inline std::uint64_t XpmPrintStep(std::uint64_t print, std::uint32_t rgb)
+{
+    return (print ^ rgb) * 0x9E3779B97F4A7C15u;
+}

@@ -25,15 +25,13 @@ ColourKey KeyOf(const unsigned char* rgb)
     return ImagePixels::PackedRgb(rgb);
 }
 
-// Each pixel goes through an odd multiplication, which maps different
-// numbers to different numbers: a row that differs in one pixel from another
-// keeps its print different to the end. The pixels are those the XPM holds,
-// so that a change of alpha that changes what is written changes the print.
+// The pixels are those the XPM holds, so that a change of alpha that changes
+// what is written changes the print.
 std::uint64_t RowPrint(const XpmPixels& pixels, size_t first, int width)
 {
     std::uint64_t print = 0;
     for (size_t i = first; i < first + static_cast<size_t>(width); ++i)
-        print = (print ^ KeyOf(pixels[i])) * 0x9E3779B97F4A7C15u;
+        print = XpmPrintStep(print, KeyOf(pixels[i]));
     return print;
 }
 
