@@ -36,8 +36,8 @@ constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
 constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
 constexpr std::size_t SAMPLE_GROUPS = 8;
 
-/// Lines first to end (not included).
-struct Lines
+/// Pieces of lines (PngScanlines) first to end (not included).
+struct Pieces
 {
     std::size_t first;
     std::size_t end;
@@ -51,23 +51,42 @@ struct Deflated
     std::size_t length = 0;
 };
 
-/// Appends the lines, filtered, to out; the line above the first is filtered against as the file has it.
-void Filter(const PngScanlines& lines, Lines range, PngFilter::Type filter, std::vector<unsigned char>& out)
+PngDeflate::Tuning s_tuning;
+
+/// Appends the piece's bytes filtered to out, with the filter's type byte where it starts a line.
+void Append(const PngScanlines& lines, std::size_t piece, PngFilter::Type filter, const unsigned char* bytes,
+            const unsigned char* above, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned char> scratch[2] = {std::vector<unsigned char>(lines.LongestLength()),
-                                             std::vector<unsigned char>(lines.LongestLength())};
-    const unsigned char* above =
-        range.first < range.end && lines.HasAbove(range.first) ? lines.Bytes(range.first - 1, scratch[1].data()) : nullptr;
-    for (std::size_t line = range.first, which = 0; line < range.end; ++line, which ^= 1)
-    {
-        if (!lines.HasAbove(line))
-            above = nullptr;
-        const unsigned char* bytes = lines.Bytes(line, scratch[which].data());
-        const std::size_t length = lines.Length(line);
-        const std::size_t at = out.size();
-        out.resize(at + length + 1);
+    const std::size_t length = lines.Length(piece);
+    const bool start = lines.StartsLine(piece);
+    const std::size_t at = out.size();
+    out.resize(at + length + (start ? 1 : 0));
+    if (start)
         PngFilter::Apply(filter, bytes, above, length, lines.PixelBytes(), out.data() + at);
-        above = bytes;
+    else
+        PngFilter::Continue(filter, bytes, above, length, lines.PixelBytes(), out.data() + at);
+}
+
+/// Appends the pieces, filtered, to out; the line above the first is filtered
+/// against as the file has it. A piece right below the one before it (a
+/// whole line below a whole line) is packed once for both.
+void Filter(const PngScanlines& lines, Pieces range, PngFilter::Type filter, std::vector<unsigned char>& out)
+{
+    std::vector<unsigned char> scratch[3] = {std::vector<unsigned char>(lines.ScratchLength()),
+                                             std::vector<unsigned char>(lines.ScratchLength()),
+                                             std::vector<unsigned char>(lines.ScratchLength())};
+    const unsigned char* previous = nullptr;
+    for (std::size_t piece = range.first, which = 0; piece < range.end; ++piece, which ^= 1)
+    {
+        const unsigned char* above = nullptr;
+        if (lines.HasAbove(piece))
+        {
+            const std::size_t up = lines.Above(piece);
+            above = up + 1 == piece && previous ? previous : lines.Bytes(up, scratch[2].data());
+        }
+        const unsigned char* bytes = lines.Bytes(piece, scratch[which].data());
+        Append(lines, piece, filter, bytes, above, out);
+        previous = bytes;
     }
 }
 
@@ -104,8 +123,10 @@ bool LeaveOpen(std::vector<unsigned char>& stream)
     if (!whole)
         return false;
     stream[lastBlock / 8] &= static_cast<unsigned char>(~(1u << (lastBlock % 8)));
-    // The stored block's three header bits go in the last byte's padding
-    // when they fit, else in a byte of their own.
+    // The stored block's three header bits, all zero, go in the last byte's
+    // padding when they fit, else in a byte of their own: the padding is
+    // cleared, since nothing says a compressor leaves it zero.
+    stream.back() &= static_cast<unsigned char>(0xFF >> padding);
     if (padding < 3)
         stream.push_back(0);
     stream.insert(stream.end(), {0, 0, 0xFF, 0xFF});
@@ -137,6 +158,14 @@ public:
         return done && Keep(raw, deflated);
     }
 
+    /// Lets go of the output room past what a small save needs: the
+    /// compressors stay, for the next save, but not a band's worth of bytes.
+    void Shrink()
+    {
+        if (m_out.capacity() > KEPT_BYTES)
+            std::vector<unsigned char>().swap(m_out);
+    }
+
     /// Deflates a whole small image as libpng does at the level that its
     /// files came out no larger than other tools' at: zlib's level 7, with
     /// its strategy for filtered lines when they are.
@@ -147,6 +176,7 @@ public:
 
 private:
     static constexpr int RUNS_LEVEL = 6;
+    static constexpr std::size_t KEPT_BYTES = std::size_t(64) << 10;
 
     bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated) const
     {
@@ -193,25 +223,25 @@ Deflater& ThisThreadsDeflater()
     return deflater;
 }
 
-std::size_t FilteredBytes(const PngScanlines& lines, Lines range)
+std::size_t FilteredBytes(const PngScanlines& lines, Pieces range)
 {
     std::size_t bytes = 0;
-    for (std::size_t line = range.first; line < range.end; ++line)
-        bytes += lines.Length(line) + 1;
+    for (std::size_t piece = range.first; piece < range.end; ++piece)
+        bytes += lines.Length(piece) + (lines.StartsLine(piece) ? 1 : 0);
     return bytes;
 }
 
-/// The groups of lines the choice is made on, spread over the image of total
-/// filtered bytes: an eighth of it, within bounds, so that choosing costs a
-/// fraction of compressing.
-std::vector<Lines> SampleOf(const PngScanlines& lines, std::size_t total)
+/// The groups of pieces the choice is made on, spread over the image of
+/// total filtered bytes: an eighth of it, within bounds, so that choosing
+/// costs a fraction of compressing.
+std::vector<Pieces> SampleOf(const PngScanlines& lines, std::size_t total)
 {
     const std::size_t count = lines.Count();
     const std::size_t bytes = std::clamp(total / 8, SMALL_BYTES, SAMPLE_BYTES);
-    std::vector<Lines> groups;
+    std::vector<Pieces> groups;
     for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
     {
-        Lines group{std::max(g * count / SAMPLE_GROUPS, groups.empty() ? 0 : groups.back().end), 0};
+        Pieces group{std::max(g * count / SAMPLE_GROUPS, groups.empty() ? 0 : groups.back().end), 0};
         std::size_t taken = 0;
         for (group.end = group.first; group.end < count && taken < bytes / SAMPLE_GROUPS; ++group.end)
             taken += lines.Length(group.end) + 1;
@@ -222,20 +252,27 @@ std::vector<Lines> SampleOf(const PngScanlines& lines, std::size_t total)
 
 /// The method that makes the sample smallest. The filter is chosen by what
 /// the fast run-length compressor makes of each, then the full search tried
-/// on that filter: filters rank alike under both.
-Method Choose(const PngScanlines& lines, std::size_t total)
+/// on that filter: filters rank alike under both. Palette indices and samples
+/// below 8 bits go unfiltered, which filters only scramble; the per-line
+/// choice needs whole lines.
+Method Choose(const PngScanlines& lines, std::size_t total, bool filterable, PngDeflate::Compressor forced)
 {
-    const std::vector<Lines> sample = SampleOf(lines, total);
+    std::vector<PngFilter::Type> filters = {PngFilter::NONE};
+    if (filterable)
+        filters.insert(filters.end(), {PngFilter::SUB, PngFilter::UP, PngFilter::PAETH});
+    if (filterable && lines.WholeLines())
+        filters.push_back(PngFilter::ADAPTIVE);
+    const std::vector<Pieces> sample = SampleOf(lines, total);
     Deflater& deflater = ThisThreadsDeflater();
     Method best{PngFilter::NONE, Engine::RUNS};
     std::size_t least = SIZE_MAX;
     std::vector<unsigned char> raw;
     std::vector<unsigned char> bestRaw;
     Deflated trial;
-    for (const PngFilter::Type filter : {PngFilter::NONE, PngFilter::SUB, PngFilter::UP, PngFilter::PAETH, PngFilter::ADAPTIVE})
+    for (const PngFilter::Type filter : filters)
     {
         raw.clear();
-        for (const Lines& group : sample)
+        for (const Pieces& group : sample)
             Filter(lines, group, filter, raw);
         if (!deflater.Deflate(Engine::RUNS, raw, true, trial) || trial.stream.size() >= least)
             continue;
@@ -243,7 +280,9 @@ Method Choose(const PngScanlines& lines, std::size_t total)
         best = {filter, Engine::RUNS};
         std::swap(raw, bestRaw);
     }
-    if (deflater.Deflate(Engine::SEARCH, bestRaw, true, trial) && trial.stream.size() < least)
+    if (forced != PngDeflate::Compressor::CHOSEN)
+        best.engine = forced == PngDeflate::Compressor::RUNS ? Engine::RUNS : Engine::SEARCH;
+    else if (deflater.Deflate(Engine::SEARCH, bestRaw, true, trial) && trial.stream.size() < least)
         best.engine = Engine::SEARCH;
     return best;
 }
@@ -259,20 +298,20 @@ bool DeflateSmall(const PngScanlines& lines, bool filterable, Deflated& deflated
     return ThisThreadsDeflater().DeflateAsLibpng(raw, filterable, deflated);
 }
 
-/// Consecutive lines of at least BAND_BYTES filtered bytes, the last band
+/// Consecutive pieces of at least bandBytes filtered bytes, the last band
 /// taking what is left; one band at least.
-std::vector<Lines> BandsOf(const PngScanlines& lines)
+std::vector<Pieces> BandsOf(const PngScanlines& lines, std::size_t bandBytes)
 {
-    std::vector<Lines> bands;
+    std::vector<Pieces> bands;
     std::size_t first = 0;
     std::size_t bytes = 0;
-    for (std::size_t line = 0; line < lines.Count(); ++line)
+    for (std::size_t piece = 0; piece < lines.Count(); ++piece)
     {
-        bytes += lines.Length(line) + 1;
-        if (bytes >= PngDeflate::BAND_BYTES)
+        bytes += lines.Length(piece) + (lines.StartsLine(piece) ? 1 : 0);
+        if (bytes >= bandBytes)
         {
-            bands.push_back({first, line + 1});
-            first = line + 1;
+            bands.push_back({first, piece + 1});
+            first = piece + 1;
             bytes = 0;
         }
     }
@@ -283,7 +322,7 @@ std::vector<Lines> BandsOf(const PngScanlines& lines)
 
 /// Deflates every band, on as many threads as there are cores and bands:
 /// each takes the next band not yet taken. False when one failed.
-bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Lines>& bands, std::vector<Deflated>& out)
+bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Pieces>& bands, std::vector<Deflated>& out)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -308,12 +347,13 @@ bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Li
     std::vector<std::thread> helpers;
     try
     {
+        helpers.reserve(workers);
         while (helpers.size() + 1 < workers)
             helpers.emplace_back(work);
     }
-    catch (const std::system_error&)
+    catch (...)
     {
-        // Fewer threads only take longer.
+        // Fewer threads, or none, only take longer: the bands left are this thread's.
     }
     work();
     for (std::thread& helper : helpers)
@@ -342,31 +382,36 @@ void Join(std::vector<Deflated>& bands, std::vector<std::vector<unsigned char>>&
 namespace PngDeflate
 {
 
+void SetTuning(const Tuning& tuning)
+{
+    s_tuning = tuning;
+}
+
 bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vector<unsigned char>>& pieces)
 {
+    const Tuning tuning = s_tuning;
+    bool compressed = false;
     try
     {
         std::vector<Deflated> deflated(1);
         const std::size_t total = FilteredBytes(lines, {0, lines.Count()});
-        if (total <= SMALL_BYTES)
-        {
-            if (!DeflateSmall(lines, filterable, deflated[0]))
-                return false;
-        }
+        if (total <= SMALL_BYTES && tuning.compressor == Compressor::CHOSEN)
+            compressed = DeflateSmall(lines, filterable, deflated[0]);
         else
         {
-            const std::vector<Lines> bands = BandsOf(lines);
+            const std::vector<Pieces> bands = BandsOf(lines, tuning.bandBytes);
             deflated.resize(bands.size());
-            if (!DeflateBands(lines, Choose(lines, total), bands, deflated))
-                return false;
+            compressed = DeflateBands(lines, Choose(lines, total, filterable, tuning.compressor), bands, deflated);
         }
-        Join(deflated, pieces);
-        return true;
+        if (compressed)
+            Join(deflated, pieces);
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        compressed = false;
     }
+    ThisThreadsDeflater().Shrink();
+    return compressed;
 }
 
 } // namespace PngDeflate

@@ -1,5 +1,6 @@
 #include "formats/png/PngFile.h"
 
+#include "formats/HeaderCheck.h"
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
 #include "formats/png/PngPlan.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -53,10 +55,20 @@ bool KeptThroughASave(const std::string& name)
 
 using Source = std::function<bool(void*, std::size_t)>;
 
+// No exception may cross libpng's C frames: what a callback fails to do
+// becomes libpng's own error, raised once the handler is left.
 void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
 {
     const Source& source = *static_cast<const Source*>(png_get_io_ptr(png));
-    if (!source(out, length))
+    bool read = false;
+    try
+    {
+        read = source(out, length);
+    }
+    catch (...)
+    {
+    }
+    if (!read)
         png_error(png, "file ends early");
 }
 
@@ -106,9 +118,16 @@ int TakeChunk(png_structp png, png_unknown_chunkp chunk)
     reading.ancillaryBytes += PngFile::CHUNK_COST + chunk->size;
     if (reading.ancillaryBytes > PngFile::MAX_ANCILLARY_BYTES)
         return -1;
-    if (KeptThroughASave(name))
-        reading.record->chunks.push_back(
-            {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    try
+    {
+        if (KeptThroughASave(name))
+            reading.record->chunks.push_back(
+                {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    }
+    catch (const std::bad_alloc&)
+    {
+        return -1;
+    }
     return 1;
 }
 
@@ -138,6 +157,7 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* 
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
     // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
     png_set_chunk_malloc_max(png, 0);
+    png_set_user_limits(png, static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS), static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS));
     png_read_info(png, info);
     PngRecord* record = reading->record;
     record->colourType = png_get_color_type(png, info);
@@ -257,7 +277,10 @@ bool Decode(png_structp png, png_infop info, const Source& source, wxImage& imag
         return false;
     if (channels == 4)
     {
+        // The toolkit leaves the alpha channel out when it gets no memory for it.
         image.SetAlpha();
+        if (!image.GetAlpha())
+            return false;
         if (interlaced)
             std::memset(image.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
     }
@@ -278,7 +301,14 @@ bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, P
 {
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool decoded = info && Decode(png, info, read, image, record);
+    bool decoded = false;
+    try
+    {
+        decoded = info && Decode(png, info, read, image, record);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     return decoded;
 }
