@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -32,9 +33,11 @@ struct Method
 constexpr int SEARCH_LEVEL = 6;
 /// The most filtered bytes the choice is made on.
 constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
-/// Images of fewer filtered bytes are compressed whole, without sampling.
+/// Images of fewer filtered bytes are compressed as libpng does, without sampling.
 constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
 constexpr std::size_t SAMPLE_GROUPS = 8;
+/// The bytes of each group that tell drawn lines from others.
+constexpr std::size_t PROBE_BYTES = 2048;
 
 /// Pieces of lines (PngScanlines) first to end (not included).
 struct Pieces
@@ -154,7 +157,8 @@ public:
     /// Deflates raw into deflated: a final stream for the last band, else one that the next band's follows.
     bool Deflate(Engine engine, const std::vector<unsigned char>& raw, bool last, Deflated& deflated)
     {
-        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last) : Search(raw, last);
+        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last, deflated.stream)
+                                                 : Search(raw, last, deflated.stream);
         return done && Keep(raw, deflated);
     }
 
@@ -162,8 +166,11 @@ public:
     /// compressors stay, for the next save, but not a band's worth of bytes.
     void Shrink()
     {
-        if (m_out.capacity() > KEPT_BYTES)
-            std::vector<unsigned char>().swap(m_out);
+        if (m_roomSize > KEPT_BYTES)
+        {
+            m_room.reset();
+            m_roomSize = 0;
+        }
     }
 
     /// Deflates a whole small image as libpng does at the level that its
@@ -171,50 +178,66 @@ public:
     /// its strategy for filtered lines when they are.
     bool DeflateAsLibpng(const std::vector<unsigned char>& raw, bool filtered, Deflated& deflated)
     {
-        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true) && Keep(raw, deflated);
+        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true, deflated.stream) && Keep(raw, deflated);
     }
 
 private:
     static constexpr int RUNS_LEVEL = 6;
     static constexpr std::size_t KEPT_BYTES = std::size_t(64) << 10;
+    /// zlib's output goes into the stream this much at a time, which the
+    /// stream of a drawn image rarely outgrows.
+    static constexpr std::size_t ZLIB_STEP = std::size_t(16) << 10;
 
-    bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated) const
+    static bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated)
     {
         deflated.adler = libdeflate_adler32(1, raw.data(), raw.size());
         deflated.length = raw.size();
-        // A copy of just the stream: the room a compressor asks for is about
-        // the band's size again, which every band would otherwise keep.
-        deflated.stream.assign(m_out.begin(), m_out.end());
         return true;
     }
 
-    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last)
+    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& stream)
     {
         if (!m_zlibReady || deflateReset(&m_zlib) != Z_OK || deflateParams(&m_zlib, level, strategy) != Z_OK)
             return false;
-        m_out.resize(deflateBound(&m_zlib, static_cast<uLong>(raw.size())) + 16);
+        stream.clear();
         m_zlib.next_in = const_cast<unsigned char*>(raw.data());
         m_zlib.avail_in = static_cast<uInt>(raw.size());
-        m_zlib.next_out = m_out.data();
-        m_zlib.avail_out = static_cast<uInt>(m_out.size());
-        const int result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
-        m_out.resize(m_zlib.total_out);
-        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0 && m_zlib.avail_out > 0;
+        int result = Z_OK;
+        // More room while zlib fills what it has: a flush is done once some is left over.
+        do
+        {
+            const std::size_t at = stream.size();
+            stream.resize(at + ZLIB_STEP);
+            m_zlib.next_out = stream.data() + at;
+            m_zlib.avail_out = static_cast<uInt>(ZLIB_STEP);
+            result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
+            stream.resize(stream.size() - m_zlib.avail_out);
+        } while (result == Z_OK && m_zlib.avail_out == 0);
+        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0;
     }
 
-    bool Search(const std::vector<unsigned char>& raw, bool last)
+    /// libdeflate wants room for the worst case, which is the band's size
+    /// again: it is kept for the thread's next band, and only the stream copied.
+    bool Search(const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& stream)
     {
         if (!m_search)
             return false;
-        m_out.resize(libdeflate_deflate_compress_bound(m_search, raw.size()));
-        m_out.resize(libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_out.data(), m_out.size()));
-        return !m_out.empty() && (last || LeaveOpen(m_out));
+        const std::size_t bound = libdeflate_deflate_compress_bound(m_search, raw.size());
+        if (bound > m_roomSize)
+        {
+            m_room.reset(new unsigned char[bound]);
+            m_roomSize = bound;
+        }
+        const std::size_t size = libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_room.get(), m_roomSize);
+        stream.assign(m_room.get(), m_room.get() + size);
+        return size > 0 && (last || LeaveOpen(stream));
     }
 
     libdeflate_compressor* m_search;
     z_stream m_zlib{};
     bool m_zlibReady;
-    std::vector<unsigned char> m_out;
+    std::unique_ptr<unsigned char[]> m_room;
+    std::size_t m_roomSize = 0;
 };
 
 Deflater& ThisThreadsDeflater()
@@ -287,15 +310,37 @@ Method Choose(const PngScanlines& lines, std::size_t total, bool filterable, Png
     return best;
 }
 
-/// A small image whole, in one band, as libpng writes it by default: each
-/// line with its own best filter, but for palette indices and samples below 8
-/// bits, which filters only scramble. A few kilobytes cost less to compress
-/// than to sample.
-bool DeflateSmall(const PngScanlines& lines, bool filterable, Deflated& deflated)
+/// An image whole, in one band, as libpng writes it by default: each line
+/// with its own best filter, but for palette indices and samples below 8
+/// bits, which filters only scramble. A few kilobytes, or a band of drawn
+/// lines, cost less to compress so than to sample.
+bool DeflateSmall(const PngScanlines& lines, std::size_t total, bool filterable, Deflated& deflated)
 {
     std::vector<unsigned char> raw;
+    raw.reserve(total);
     Filter(lines, {0, lines.Count()}, filterable ? PngFilter::ADAPTIVE : PngFilter::NONE, raw);
     return ThisThreadsDeflater().DeflateAsLibpng(raw, filterable, deflated);
+}
+
+/// Whether most bytes of a few spread pieces repeat the pixel to their left,
+/// as in drawn images and gradients along one axis. On such lines libpng's
+/// way is both fast and small, and sampling costs more than it finds.
+bool MostlyRuns(const PngScanlines& lines)
+{
+    std::vector<unsigned char> scratch(lines.ScratchLength());
+    const std::size_t step = static_cast<std::size_t>(lines.PixelBytes());
+    std::size_t repeated = 0;
+    std::size_t seen = 0;
+    for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
+    {
+        const std::size_t piece = g * lines.Count() / SAMPLE_GROUPS;
+        const unsigned char* bytes = lines.Bytes(piece, scratch.data());
+        const std::size_t length = std::min(lines.Length(piece), PROBE_BYTES);
+        for (std::size_t x = step; x < length; ++x)
+            repeated += bytes[x] == bytes[x - step] ? 1 : 0;
+        seen += length;
+    }
+    return 2 * repeated >= seen;
 }
 
 /// Consecutive pieces of at least bandBytes filtered bytes, the last band
@@ -322,7 +367,8 @@ std::vector<Pieces> BandsOf(const PngScanlines& lines, std::size_t bandBytes)
 
 /// Deflates every band, on as many threads as there are cores and bands:
 /// each takes the next band not yet taken. False when one failed.
-bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Pieces>& bands, std::vector<Deflated>& out)
+bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Pieces>& bands, std::size_t bandBytes,
+                  std::vector<Deflated>& out)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -333,6 +379,7 @@ bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Pi
             try
             {
                 raw.clear();
+                raw.reserve(bandBytes + PngDeflate::PIECE_BYTES);
                 Filter(lines, bands[band], method.filter, raw);
                 if (!ThisThreadsDeflater().Deflate(method.engine, raw, band + 1 == bands.size(), out[band]))
                     failed = true;
@@ -395,13 +442,15 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
     {
         std::vector<Deflated> deflated(1);
         const std::size_t total = FilteredBytes(lines, {0, lines.Count()});
-        if (total <= SMALL_BYTES && tuning.compressor == Compressor::CHOSEN)
-            compressed = DeflateSmall(lines, filterable, deflated[0]);
+        const bool asLibpng = total <= SMALL_BYTES || (total <= tuning.bandBytes && MostlyRuns(lines));
+        if (asLibpng && tuning.compressor == Compressor::CHOSEN)
+            compressed = DeflateSmall(lines, total, filterable, deflated[0]);
         else
         {
             const std::vector<Pieces> bands = BandsOf(lines, tuning.bandBytes);
             deflated.resize(bands.size());
-            compressed = DeflateBands(lines, Choose(lines, total, filterable, tuning.compressor), bands, deflated);
+            compressed = DeflateBands(lines, Choose(lines, total, filterable, tuning.compressor), bands, tuning.bandBytes,
+                                      deflated);
         }
         if (compressed)
             Join(deflated, pieces);

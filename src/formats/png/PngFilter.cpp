@@ -88,14 +88,26 @@ void Apply(Type type, const unsigned char* line, const unsigned char* above, std
         ApplyFixed(type, line, above, length, pixelBytes, true, out + 1);
         return;
     }
-    // Each candidate is tried in out itself, and the best one applied again
-    // unless it was the last tried.
+    // Each candidate is tried in out itself, a stretch at a time, and given
+    // up once it is no better than the best so far: on drawn lines the best
+    // comes to almost nothing early. The best is applied again unless it was
+    // the last one tried to its end.
+    constexpr std::size_t STRETCH = 256;
     Type best = NONE;
+    int whole = -1;
     unsigned long least = ~0ul;
     for (int candidate = NONE; candidate <= PAETH; ++candidate)
     {
-        ApplyFixed(static_cast<Type>(candidate), line, above, length, pixelBytes, true, out + 1);
-        const unsigned long distance = Distance(out + 1, length);
+        unsigned long distance = 0;
+        std::size_t from = 0;
+        for (; from < length && distance < least; from += STRETCH)
+        {
+            const std::size_t stretch = std::min(STRETCH, length - from);
+            ApplyFixed(static_cast<Type>(candidate), line + from, above + from, stretch, pixelBytes, from == 0,
+                       out + 1 + from);
+            distance += Distance(out + 1 + from, stretch);
+        }
+        whole = from >= length ? candidate : -1;
         if (distance < least)
         {
             least = distance;
@@ -103,7 +115,7 @@ void Apply(Type type, const unsigned char* line, const unsigned char* above, std
         }
     }
     out[0] = static_cast<unsigned char>(best);
-    if (best != PAETH)
+    if (best != whole)
         ApplyFixed(best, line, above, length, pixelBytes, true, out + 1);
 }
 
