@@ -3,6 +3,8 @@
 #include "formats/HeaderCheck.h"
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
+#include "formats/png/PngDirect.h"
+#include "formats/png/PngGather.h"
 #include "formats/png/PngPlan.h"
 
 #include <png.h>
@@ -292,12 +294,21 @@ bool Decode(png_structp png, png_infop info, const Source& source, wxImage& imag
     return ReadPixels(png, info, height, passes, &rows);
 }
 
-} // namespace
-
-namespace PngFile
+/// Bytes in memory, handed out in order.
+Source MemorySource(const unsigned char* bytes, std::size_t size)
 {
+    std::size_t at = 0;
+    return [bytes, size, at](void* out, std::size_t length) mutable {
+        if (length > size - at)
+            return false;
+        std::memcpy(out, bytes + at, length);
+        at += length;
+        return true;
+    };
+}
 
-bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, PngRecord& record)
+/// The whole file through libpng.
+bool DecodeWithLibpng(const Source& read, wxImage& image, PngRecord& record)
 {
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -313,18 +324,51 @@ bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, P
     return decoded;
 }
 
+/// All but the pixels through libpng, from the file's outline, which gives
+/// the record and whether the pixels take alpha; the pixels directly.
+bool DecodeDirectly(const PngGather& file, wxImage& image, PngRecord& record)
+{
+    const std::vector<unsigned char> outline = file.Outline();
+    wxImage line;
+    return DecodeWithLibpng(MemorySource(outline.data(), outline.size()), line, record) && PngDirect::Decode(file, record, line.HasAlpha(), image);
+}
+
+} // namespace
+
+namespace PngFile
+{
+
+// A file the direct decoder takes whole is decoded so; any other, or any
+// that it finds the least thing wrong with (a damaged chunk, a stream that
+// does not exactly fill the lines), goes through libpng from its first byte,
+// so that every file keeps libpng's judgement.
+bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, PngRecord& record)
+{
+    PngGather file(read);
+    try
+    {
+        PngRecord direct;
+        if (file.Read() && DecodeDirectly(file, image, direct))
+        {
+            record = std::move(direct);
+            return true;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    image = wxImage();
+    return DecodeWithLibpng(file.Replay(), image, record);
+}
+
 bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record)
 {
-    std::size_t at = 0;
-    return Read(
-        [bytes, size, &at](void* out, std::size_t length) {
-            if (length > size - at)
-                return false;
-            std::memcpy(out, bytes + at, length);
-            at += length;
-            return true;
-        },
-        image, record);
+    return Read(MemorySource(bytes, size), image, record);
+}
+
+bool ReadWithLibpng(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record)
+{
+    return DecodeWithLibpng(MemorySource(bytes, size), image, record);
 }
 
 } // namespace PngFile

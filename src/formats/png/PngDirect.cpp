@@ -1,0 +1,198 @@
+#include "formats/png/PngDirect.h"
+
+#include "formats/png/PngUnfilter.h"
+
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A buffer from malloc, which the toolkit's image frees when it takes one.
+struct Freed
+{
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+using Buffer = std::unique_ptr<unsigned char, Freed>;
+
+Buffer Allocate(std::size_t size)
+{
+    return Buffer(static_cast<unsigned char*>(std::malloc(size)));
+}
+
+// libdeflate checks the stream's header and Adler-32 and says how much it
+// read; the output must come out exactly the size of the lines. A window
+// declared below 32 KiB is left to libpng, whose zlib holds a stream to it.
+bool Inflate(const PngGather& file, unsigned char* out, std::size_t size)
+{
+    if (file.DataSize() < 2 || (file.Data()[0] >> 4) != 7)
+        return false;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater)
+        return false;
+    std::size_t read = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress_ex(inflater, file.Data(), file.DataSize(), out, size, &read, nullptr);
+    libdeflate_free_decompressor(inflater);
+    return result == LIBDEFLATE_SUCCESS && read == file.DataSize();
+}
+
+/// The lines of the inflated image data, unfiltered one after another.
+struct Lines
+{
+    unsigned char* raw;
+    std::size_t length;
+    int pixelBytes;
+    std::vector<unsigned char> zeros;
+
+    Lines(unsigned char* bytes, std::size_t lineLength, int bytesPerPixel)
+        : raw(bytes), length(lineLength), pixelBytes(bytesPerPixel), zeros(lineLength + PngUnfilter::SLACK)
+    {
+    }
+
+    const unsigned char* In(std::size_t y) const { return raw + y * (length + 1) + 1; }
+    unsigned Type(std::size_t y) const { return raw[y * (length + 1)]; }
+};
+
+/// RGB lines unfiltered each into its place in the image's own buffer, the
+/// first line's bytes and type byte moved down, and so on.
+bool RgbInPlace(Lines& lines, std::size_t height)
+{
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        unsigned char* out = lines.raw + y * lines.length;
+        const unsigned char* above = y > 0 ? out - lines.length : lines.zeros.data();
+        if (!PngUnfilter::Line(lines.Type(y), lines.In(y), above, out, lines.length, lines.pixelBytes))
+            return false;
+    }
+    return true;
+}
+
+/// Lines unfiltered into two rows that take turns, each then handed to put
+/// with its number: for pixels that change size on their way to the image.
+template <class Put>
+bool ThroughRows(Lines& lines, std::size_t height, Put put)
+{
+    std::vector<unsigned char> rows[2] = {std::vector<unsigned char>(lines.length + PngUnfilter::SLACK),
+                                          std::vector<unsigned char>(lines.length + PngUnfilter::SLACK)};
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        unsigned char* out = rows[y % 2].data();
+        const unsigned char* above = y > 0 ? rows[(y + 1) % 2].data() : lines.zeros.data();
+        if (!PngUnfilter::Line(lines.Type(y), lines.In(y), above, out, lines.length, lines.pixelBytes))
+            return false;
+        put(y, out);
+    }
+    return true;
+}
+
+/// An RGB file's colour key as an alpha channel: libpng compares each sample
+/// with the key's low byte.
+void KeyToAlpha(const unsigned char* rgb, std::size_t count, const std::vector<std::uint16_t>& key, unsigned char* alpha)
+{
+    const unsigned char r = static_cast<unsigned char>(key[0]);
+    const unsigned char g = static_cast<unsigned char>(key[1]);
+    const unsigned char b = static_cast<unsigned char>(key[2]);
+    for (std::size_t i = 0; i < count; ++i, rgb += 3)
+        alpha[i] = rgb[0] == r && rgb[1] == g && rgb[2] == b ? 0 : 255;
+}
+
+/// Every index's colour and alpha: the palette's, with indices past it black
+/// and opaque, as libpng expands them.
+std::vector<ImagePixels::Rgba> PaletteTable(const PngRecord& record)
+{
+    std::vector<ImagePixels::Rgba> table(256, ImagePixels::Rgba{0, 0, 0, 255});
+    for (std::size_t i = 0; i < record.palette.size() && i < table.size(); ++i)
+        table[i] = record.palette[i];
+    return table;
+}
+
+} // namespace
+
+namespace PngDirect
+{
+
+bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxImage& image)
+{
+    const std::size_t width = file.Width();
+    const std::size_t height = file.Height();
+    const int colourType = file.ColourType();
+    const int pixelBytes = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+    const std::size_t length = width * pixelBytes;
+    const std::size_t size = height * (length + 1);
+    Buffer raw = Allocate(size + PngUnfilter::SLACK);
+    Buffer alpha = withAlpha ? Allocate(width * height) : nullptr;
+    if (!raw || (withAlpha && !alpha) || !Inflate(file, raw.get(), size))
+        return false;
+    Lines lines(raw.get(), length, pixelBytes);
+    Buffer rgb;
+    bool unfiltered = false;
+    if (colourType == 2)
+    {
+        unfiltered = RgbInPlace(lines, height);
+        if (unfiltered && withAlpha)
+            KeyToAlpha(raw.get(), width * height, record.colourKey, alpha.get());
+        rgb = std::move(raw);
+    }
+    else if (colourType == 6)
+    {
+        // The RGB of each line goes down into the inflated buffer, below the next line's bytes.
+        unsigned char* const into = raw.get();
+        unsigned char* const alphas = alpha.get();
+        unfiltered = ThroughRows(lines, height, [into, alphas, width](std::size_t y, const unsigned char* row) {
+            unsigned char* out = into + 3 * width * y;
+            unsigned char* a = alphas + width * y;
+            for (std::size_t x = 0; x < width; ++x, row += 4, out += 3)
+            {
+                out[0] = row[0];
+                out[1] = row[1];
+                out[2] = row[2];
+                a[x] = row[3];
+            }
+        });
+        rgb = std::move(raw);
+    }
+    else
+    {
+        rgb = Allocate(3 * width * height);
+        if (!rgb)
+            return false;
+        const std::vector<ImagePixels::Rgba> table = PaletteTable(record);
+        unsigned char* const into = rgb.get();
+        unsigned char* const alphas = alpha.get();
+        unfiltered = ThroughRows(lines, height, [into, alphas, width, &table](std::size_t y, const unsigned char* row) {
+            unsigned char* out = into + 3 * width * y;
+            unsigned char* a = alphas ? alphas + width * y : nullptr;
+            for (std::size_t x = 0; x < width; ++x, out += 3)
+            {
+                const ImagePixels::Rgba& entry = table[row[x]];
+                out[0] = entry[0];
+                out[1] = entry[1];
+                out[2] = entry[2];
+                if (a)
+                    a[x] = entry[3];
+            }
+        });
+    }
+    if (!unfiltered)
+        return false;
+    // Giving memory back from the end of a block costs nothing to copy; a
+    // failure to shrink leaves the block as it was.
+    if (unsigned char* smaller = static_cast<unsigned char*>(std::realloc(rgb.get(), 3 * width * height)))
+    {
+        rgb.release();
+        rgb.reset(smaller);
+    }
+    if (!image.Create(static_cast<int>(width), static_cast<int>(height), rgb.get(), false))
+        return false;
+    rgb.release();
+    if (alpha)
+        image.SetAlpha(alpha.release(), false);
+    return true;
+}
+
+} // namespace PngDirect
