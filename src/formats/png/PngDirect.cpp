@@ -3,6 +3,7 @@
 #include "formats/png/PngUnfilter.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 
 namespace {
 
+constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+
 /// A buffer from malloc, which the toolkit's image frees when it takes one.
 struct Freed
 {
@@ -19,9 +22,18 @@ struct Freed
 };
 using Buffer = std::unique_ptr<unsigned char, Freed>;
 
+/// A buffer of size bytes and a few more, for whole words written at its end.
+/// A large one asks for huge pages: a first touch of each small page costs
+/// more than the decoding of what it holds.
 Buffer Allocate(std::size_t size)
 {
-    return Buffer(static_cast<unsigned char*>(std::malloc(size)));
+    Buffer buffer(static_cast<unsigned char*>(std::malloc(size + PngUnfilter::SLACK)));
+    const std::uintptr_t page = 4096;
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(buffer.get()) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + size) & ~(page - 1);
+    if (buffer && size >= HUGE_PAGE && end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    return buffer;
 }
 
 // libdeflate checks the stream's header and Adler-32 and says how much it
@@ -124,11 +136,15 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
     const int pixelBytes = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
     const std::size_t length = width * pixelBytes;
     const std::size_t size = height * (length + 1);
-    Buffer raw = Allocate(size + PngUnfilter::SLACK);
+    // A palette file's lines are inflated into the end of the image's own
+    // buffer, which its pixels fill from the start faster than they read.
+    const bool palette = colourType == 3;
+    Buffer raw = Allocate(palette ? 3 * width * height : size);
     Buffer alpha = withAlpha ? Allocate(width * height) : nullptr;
-    if (!raw || (withAlpha && !alpha) || !Inflate(file, raw.get(), size))
+    unsigned char* const inflated = palette ? raw.get() + 3 * width * height - size : raw.get();
+    if (!raw || (withAlpha && !alpha) || !Inflate(file, inflated, size))
         return false;
-    Lines lines(raw.get(), length, pixelBytes);
+    Lines lines(inflated, length, pixelBytes);
     Buffer rgb;
     bool unfiltered = false;
     if (colourType == 2)
@@ -144,13 +160,12 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
         unsigned char* const into = raw.get();
         unsigned char* const alphas = alpha.get();
         unfiltered = ThroughRows(lines, height, [into, alphas, width](std::size_t y, const unsigned char* row) {
+            // Each pixel's four bytes are stored whole, the fourth overwritten by the next pixel.
             unsigned char* out = into + 3 * width * y;
             unsigned char* a = alphas + width * y;
             for (std::size_t x = 0; x < width; ++x, row += 4, out += 3)
             {
-                out[0] = row[0];
-                out[1] = row[1];
-                out[2] = row[2];
+                std::memcpy(out, row, 4);
                 a[x] = row[3];
             }
         });
@@ -158,23 +173,20 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
     }
     else
     {
-        rgb = Allocate(3 * width * height);
-        if (!rgb)
-            return false;
+        rgb = std::move(raw);
         const std::vector<ImagePixels::Rgba> table = PaletteTable(record);
         unsigned char* const into = rgb.get();
         unsigned char* const alphas = alpha.get();
         unfiltered = ThroughRows(lines, height, [into, alphas, width, &table](std::size_t y, const unsigned char* row) {
+            // Each entry's four bytes are stored whole, the fourth overwritten by the next pixel's.
             unsigned char* out = into + 3 * width * y;
-            unsigned char* a = alphas ? alphas + width * y : nullptr;
             for (std::size_t x = 0; x < width; ++x, out += 3)
+                std::memcpy(out, table[row[x]].data(), 4);
+            if (alphas)
             {
-                const ImagePixels::Rgba& entry = table[row[x]];
-                out[0] = entry[0];
-                out[1] = entry[1];
-                out[2] = entry[2];
-                if (a)
-                    a[x] = entry[3];
+                unsigned char* a = alphas + width * y;
+                for (std::size_t x = 0; x < width; ++x)
+                    a[x] = table[row[x]][3];
             }
         });
     }
