@@ -170,12 +170,8 @@ Header HeaderFor(const wxImage& image, const PngPlan& plan, const PngRecord* rec
     return header;
 }
 
-} // namespace
-
-namespace PngFile
-{
-
-bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
+/// The whole save; PngFile::Write turns a shortage of memory into a failed one.
+bool WriteWhole(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
 {
     // Low bytes are only ever those of the image's own pixels.
     const PngLowBytes* lows = record && record->lowBytes.Covers(image.GetWidth(), image.GetHeight())
@@ -207,6 +203,23 @@ bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::By
             return false;
     }
     return WriteChunk(sink, "IEND", nullptr, 0) && sink.Flush();
+}
+
+} // namespace
+
+namespace PngFile
+{
+
+bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
+{
+    try
+    {
+        return WriteWhole(image, record, write);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 } // namespace PngFile
