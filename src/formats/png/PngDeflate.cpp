@@ -275,15 +275,12 @@ std::vector<Pieces> SampleOf(const PngScanlines& lines, std::size_t total)
 
 /// The method that makes the sample smallest. The filter is chosen by what
 /// the fast run-length compressor makes of each, then the full search tried
-/// on that filter: filters rank alike under both. Palette indices and samples
-/// below 8 bits go unfiltered, which filters only scramble; the per-line
-/// choice needs whole lines.
-Method Choose(const PngScanlines& lines, std::size_t total, bool filterable, PngDeflate::Compressor forced)
+/// on that filter: filters rank alike under both. The per-line choice needs
+/// whole lines.
+Method Choose(const PngScanlines& lines, std::size_t total, PngDeflate::Compressor forced)
 {
-    std::vector<PngFilter::Type> filters = {PngFilter::NONE};
-    if (filterable)
-        filters.insert(filters.end(), {PngFilter::SUB, PngFilter::UP, PngFilter::PAETH});
-    if (filterable && lines.WholeLines())
+    std::vector<PngFilter::Type> filters = {PngFilter::NONE, PngFilter::SUB, PngFilter::UP, PngFilter::PAETH};
+    if (lines.WholeLines())
         filters.push_back(PngFilter::ADAPTIVE);
     const std::vector<Pieces> sample = SampleOf(lines, total);
     Deflater& deflater = ThisThreadsDeflater();
@@ -449,7 +446,7 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
         {
             const std::vector<Pieces> bands = BandsOf(lines, tuning.bandBytes);
             deflated.resize(bands.size());
-            compressed = DeflateBands(lines, Choose(lines, total, filterable, tuning.compressor), bands, tuning.bandBytes,
+            compressed = DeflateBands(lines, Choose(lines, total, tuning.compressor), bands, tuning.bandBytes,
                                       deflated);
         }
         if (compressed)
