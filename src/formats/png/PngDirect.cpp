@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -59,11 +60,15 @@ struct Lines
     unsigned char* raw;
     std::size_t length;
     int pixelBytes;
-    std::vector<unsigned char> zeros;
+    /// The line above the first: zeros, from pages the system gives zeroed.
+    Buffer zeros;
 
     Lines(unsigned char* bytes, std::size_t lineLength, int bytesPerPixel)
-        : raw(bytes), length(lineLength), pixelBytes(bytesPerPixel), zeros(lineLength + PngUnfilter::SLACK)
+        : raw(bytes), length(lineLength), pixelBytes(bytesPerPixel),
+          zeros(static_cast<unsigned char*>(std::calloc(lineLength + PngUnfilter::SLACK, 1)))
     {
+        if (!zeros)
+            throw std::bad_alloc();
     }
 
     const unsigned char* In(std::size_t y) const { return raw + y * (length + 1) + 1; }
@@ -77,7 +82,7 @@ bool RgbInPlace(Lines& lines, std::size_t height)
     for (std::size_t y = 0; y < height; ++y)
     {
         unsigned char* out = lines.raw + y * lines.length;
-        const unsigned char* above = y > 0 ? out - lines.length : lines.zeros.data();
+        const unsigned char* above = y > 0 ? out - lines.length : lines.zeros.get();
         if (!PngUnfilter::Line(lines.Type(y), lines.In(y), above, out, lines.length, lines.pixelBytes))
             return false;
     }
@@ -89,12 +94,13 @@ bool RgbInPlace(Lines& lines, std::size_t height)
 template <class Put>
 bool ThroughRows(Lines& lines, std::size_t height, Put put)
 {
-    std::vector<unsigned char> rows[2] = {std::vector<unsigned char>(lines.length + PngUnfilter::SLACK),
-                                          std::vector<unsigned char>(lines.length + PngUnfilter::SLACK)};
+    const Buffer rows[2] = {Allocate(lines.length), Allocate(lines.length)};
+    if (!rows[0] || !rows[1])
+        return false;
     for (std::size_t y = 0; y < height; ++y)
     {
-        unsigned char* out = rows[y % 2].data();
-        const unsigned char* above = y > 0 ? rows[(y + 1) % 2].data() : lines.zeros.data();
+        unsigned char* out = rows[y % 2].get();
+        const unsigned char* above = y > 0 ? rows[(y + 1) % 2].get() : lines.zeros.get();
         if (!PngUnfilter::Line(lines.Type(y), lines.In(y), above, out, lines.length, lines.pixelBytes))
             return false;
         put(y, out);

@@ -30,13 +30,18 @@ void Ignore(png_structp, png_const_charp)
 
 // libpng allocates what a chunk's length claims before reading it. Its own
 // limit would skip a chunk past the cap with a mere warning and open the file
-// without it; failing the allocation here fails the read instead.
+// without it; failing the allocation here fails the read instead. The cap is
+// the reading's own (libpng's memory pointer): once the header is read, a line
+// (which may be longer, up to the program's width) must fit too.
 png_voidp Allocate(png_structp png, png_alloc_size_t size)
 {
-    if (size > PngFile::MAX_ANCILLARY_BYTES)
+    if (size > *static_cast<const std::size_t*>(png_get_mem_ptr(png)))
         png_error(png, "chunk over the cap");
     return std::malloc(size);
 }
+
+/// What libpng allocates besides a line's bytes for each of its line buffers.
+constexpr std::size_t LINE_EXTRA = 1024;
 
 void Release(png_structp, png_voidp memory)
 {
@@ -170,6 +175,9 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* 
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     passes = png_set_interlace_handling(png);
+    // The line buffers are made by the update, for lines of up to 8 bytes a pixel.
+    std::size_t& cap = *static_cast<std::size_t*>(png_get_mem_ptr(png));
+    cap = std::max(cap, std::size_t(8) * png_get_image_width(png, info) + LINE_EXTRA);
     png_read_update_info(png, info);
     return true;
 }
@@ -310,7 +318,8 @@ Source MemorySource(const unsigned char* bytes, std::size_t size)
 /// The whole file through libpng.
 bool DecodeWithLibpng(const Source& read, wxImage& image, PngRecord& record)
 {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
+    std::size_t cap = PngFile::MAX_ANCILLARY_BYTES;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, &cap, Allocate, Release);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool decoded = false;
     try

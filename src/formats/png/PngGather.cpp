@@ -44,23 +44,14 @@ void PutChunk(std::vector<unsigned char>& out, const char* name, const std::vect
     out.insert(out.end(), crc, crc + 4);
 }
 
-/// A zlib stream of size zero bytes in stored blocks: nothing to search for.
+/// A zlib stream of a few zero bytes, in one stored block.
 std::vector<unsigned char> StoredZeros(std::size_t size)
 {
-    const std::vector<unsigned char> zeros(std::min<std::size_t>(size, 0xFFFF));
-    std::vector<unsigned char> stream = {0x78, 0x01};
-    std::uint32_t adler = 1;
-    std::size_t left = size;
-    do
-    {
-        const std::size_t block = std::min<std::size_t>(left, 0xFFFF);
-        left -= block;
-        stream.insert(stream.end(), {static_cast<unsigned char>(left == 0 ? 1 : 0), static_cast<unsigned char>(block),
-                                     static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(~block),
-                                     static_cast<unsigned char>(~block >> 8)});
-        stream.insert(stream.end(), zeros.begin(), zeros.begin() + static_cast<std::ptrdiff_t>(block));
-        adler = libdeflate_adler32(adler, zeros.data(), block);
-    } while (left > 0);
+    const std::vector<unsigned char> zeros(size);
+    std::vector<unsigned char> stream = {0x78, 0x01, 1, static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+                                         static_cast<unsigned char>(~size), static_cast<unsigned char>(~size >> 8)};
+    stream.insert(stream.end(), zeros.begin(), zeros.end());
+    const std::uint32_t adler = libdeflate_adler32(1, zeros.data(), zeros.size());
     for (int shift = 24; shift >= 0; shift -= 8)
         stream.push_back(static_cast<unsigned char>(adler >> shift));
     return stream;
@@ -196,10 +187,13 @@ PngGather::Source PngGather::Replay() const
 
 std::vector<unsigned char> PngGather::Outline() const
 {
+    // One pixel: libpng would judge the width no otherwise than ReadHeader
+    // did, and a line as wide as the cap would cost what the image does.
     std::vector<unsigned char> outline(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(m_runStart));
+    PutBigEndian32(outline.data() + 16, 1);
     PutBigEndian32(outline.data() + 20, 1);
     PutBigEndian32(outline.data() + 29, ChunkCrc(outline.data() + 12, outline.data() + 16, 13));
-    PutChunk(outline, "IDAT", StoredZeros(static_cast<std::size_t>(m_width) * PixelBytesOf(m_colourType) + 1));
+    PutChunk(outline, "IDAT", StoredZeros(static_cast<std::size_t>(PixelBytesOf(m_colourType)) + 1));
     outline.insert(outline.end(), m_kept.begin() + static_cast<std::ptrdiff_t>(m_runEnd), m_kept.end());
     return outline;
 }

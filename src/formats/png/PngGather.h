@@ -34,8 +34,8 @@ public:
 
     /// The file as it was: what was read, then what the source still holds.
     Source Replay() const;
-    /// The file with a height of one line of zero bytes as its image data,
-    /// for libpng to check and read all but the pixels.
+    /// The file as an image of one pixel, a zero, for libpng to check and
+    /// read all but the pixels.
     std::vector<unsigned char> Outline() const;
 
 private:
