@@ -20,7 +20,8 @@ int PixelBytesOf(int colourType)
 }
 
 /// Lines of every filter type in turn, with samples that make each filter
-/// predict differently, palette indices past an 8-entry palette included.
+/// predict differently, palette indices past an 8-entry palette included
+/// (the lines of type None keep their runs of one index).
 Bytes Lines(int colourType, int height)
 {
     const int length = SIDE * PixelBytesOf(colourType);
@@ -29,7 +30,11 @@ Bytes Lines(int colourType, int height)
     {
         raw.push_back(static_cast<unsigned char>(y % 5));
         for (int x = 0; x < length; ++x)
-            raw.push_back(static_cast<unsigned char>(colourType == 3 ? (x * 7 + y * 3) % 11 : x * 37 + y * 101 + (x * y) % 13));
+        {
+            // Palette indices: a group of sixteen mixed, then runs of one.
+            const int index = x < 16 ? (x * 7 + y * 3) % 11 : (x / 16 + y) % 11;
+            raw.push_back(static_cast<unsigned char>(colourType == 3 ? index : x * 37 + y * 101 + (x * y) % 13));
+        }
     }
     return raw;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/png/PngUnfilter.h"
 
+#include <emmintrin.h>
 #include <libdeflate.h>
 #include <sys/mman.h>
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
+constexpr std::size_t RUN = 16;
 
 /// A buffer from malloc, which the toolkit's image frees when it takes one.
 struct Freed
@@ -129,6 +131,44 @@ std::vector<ImagePixels::Rgba> PaletteTable(const PngRecord& record)
     return table;
 }
 
+/// Sixteen pixels of each entry's colour, as the image stores them: most
+/// groups of sixteen pixels of pixel art are of one colour.
+std::vector<unsigned char> RunsOf(const std::vector<ImagePixels::Rgba>& table)
+{
+    std::vector<unsigned char> runs(table.size() * RUN * 3);
+    for (std::size_t entry = 0; entry < table.size(); ++entry)
+    {
+        for (std::size_t i = 0; i < RUN * 3; ++i)
+            runs[entry * RUN * 3 + i] = table[entry][i % 3];
+    }
+    return runs;
+}
+
+/// A line of palette indices as RGB: a group of sixteen of one index in
+/// three stores, others a pixel at a time, each entry's four bytes stored
+/// whole and the fourth overwritten by the next pixel's.
+void Expand(const unsigned char* row, std::size_t width, const std::vector<ImagePixels::Rgba>& table,
+            const std::vector<unsigned char>& runs, unsigned char* out)
+{
+    std::size_t x = 0;
+    for (; x + RUN <= width; x += RUN, out += 3 * RUN)
+    {
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(indices, _mm_set1_epi8(static_cast<char>(row[x])))) == 0xFFFF)
+        {
+            const unsigned char* run = runs.data() + row[x] * RUN * 3;
+            for (int part = 0; part < 3; ++part)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + part,
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(run) + part));
+            continue;
+        }
+        for (std::size_t k = 0; k < RUN; ++k)
+            std::memcpy(out + 3 * k, table[row[x + k]].data(), 4);
+    }
+    for (; x < width; ++x, out += 3)
+        std::memcpy(out, table[row[x]].data(), 4);
+}
+
 } // namespace
 
 namespace PngDirect
@@ -181,13 +221,11 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
     {
         rgb = std::move(raw);
         const std::vector<ImagePixels::Rgba> table = PaletteTable(record);
+        const std::vector<unsigned char> runs = RunsOf(table);
         unsigned char* const into = rgb.get();
         unsigned char* const alphas = alpha.get();
-        unfiltered = ThroughRows(lines, height, [into, alphas, width, &table](std::size_t y, const unsigned char* row) {
-            // Each entry's four bytes are stored whole, the fourth overwritten by the next pixel's.
-            unsigned char* out = into + 3 * width * y;
-            for (std::size_t x = 0; x < width; ++x, out += 3)
-                std::memcpy(out, table[row[x]].data(), 4);
+        unfiltered = ThroughRows(lines, height, [&](std::size_t y, const unsigned char* row) {
+            Expand(row, width, table, runs, into + 3 * width * y);
             if (alphas)
             {
                 unsigned char* a = alphas + width * y;
