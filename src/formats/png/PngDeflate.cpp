@@ -439,7 +439,9 @@ bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vecto
     {
         std::vector<Deflated> deflated(1);
         const std::size_t total = FilteredBytes(lines, {0, lines.Count()});
-        const bool asLibpng = total <= SMALL_BYTES || (total <= tuning.bandBytes && MostlyRuns(lines));
+        // libpng's way chooses a filter for each whole line.
+        const bool asLibpng =
+            lines.WholeLines() && (total <= SMALL_BYTES || (total <= tuning.bandBytes && MostlyRuns(lines)));
         if (asLibpng && tuning.compressor == Compressor::CHOSEN)
             compressed = DeflateSmall(lines, total, filterable, deflated[0]);
         else
