@@ -106,9 +106,9 @@ bool LoadBmp(wxImage& image, const wxString& path, FileRecord& record)
 }
 
 // libpng allocates whatever a chunk's length claims before reading it. The
-// file is decoded as it is read, so that its bytes never sit in memory beside
-// the image, through a buffer: libpng reads a chunk's length, name, data and
-// checksum apiece.
+// file is decoded as it is read, through a buffer, since libpng reads a
+// chunk's length, name, data and checksum apiece: only the image data of the
+// forms decoded directly is gathered whole, bounded by what its lines need.
 bool LoadPng(wxImage& image, const wxString& path, FileRecord& record)
 {
     wxFile file(path);

@@ -3,7 +3,10 @@
 // transparent colour is transparent; a fully transparent pixel may change
 // colour) and with the chunks it kept, unchanged and in their order; and what
 // the writer made must come back byte for byte, 16-bit samples, colour key
-// and all.
+// and all. The input's size picks a band of a few hundred bytes to a few
+// kilobytes and the compressor, so that small images are cut into several
+// bands and every band join is taken.
+#include "formats/png/PngDeflate.h"
 #include "formats/png/PngFile.h"
 #include "formats/png/PngWriter.h"
 #include "support/SamePixels.h"
@@ -42,6 +45,9 @@ bool SameChunks(const PngRecord& a, const PngRecord& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const PngDeflate::Compressor compressors[] = {PngDeflate::Compressor::CHOSEN, PngDeflate::Compressor::RUNS,
+                                                  PngDeflate::Compressor::SEARCH};
+    PngDeflate::SetTuning({std::size_t(256) << (size / 3 % 5), compressors[size % 3]});
     wxImage first;
     PngRecord record;
     // Sides are bounded before any decoder runs in the program; here too.

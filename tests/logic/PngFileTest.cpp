@@ -258,6 +258,42 @@ TEST(PngFileTest, AnImageFromNoFileIsTruecolour)
     EXPECT_EQ(Form(out), std::make_pair(6, 8));
 }
 
+// libpng's own limit of a million pixels a side is not the program's: a
+// line longer than that opens and saves, with alpha, whose lines are packed
+// piece by piece, or without, whose lines are the image's own; and so does
+// an image as tall. A line of several pieces that fits one band saves too,
+// drawn (which small images of whole lines save as libpng does) or not.
+TEST(PngFileTest, WideAndTallImagesOpenAndSave)
+{
+    const struct
+    {
+        int colourType;
+        int width;
+        int height;
+        bool drawn;
+    } cases[] = {{2, 1000001, 1, false}, {6, 1000001, 1, false}, {2, 1, 1000001, false},
+                 {6, 65535, 1, true},    {6, 65535, 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", colour type " +
+                     std::to_string(c.colourType) + (c.drawn ? ", drawn" : ""));
+        const int samples = c.colourType == 6 ? 4 : 3;
+        std::vector<Bytes> rows(static_cast<std::size_t>(c.height), Bytes(static_cast<std::size_t>(c.width) * samples));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+        {
+            for (std::size_t i = 0; i < rows[y].size(); ++i)
+                rows[y][i] = static_cast<unsigned char>(c.drawn ? (i / samples / 5000) * 40 : (i / samples) * (i % samples + 1) / 7 + y);
+        }
+        const Bytes png = MakePng(c.colourType, 8, c.width, rows, {});
+        wxImage image;
+        PngRecord record;
+        ASSERT_TRUE(PngFile::Read(png.data(), png.size(), image, record));
+        ASSERT_EQ(image.GetWidth(), c.width);
+        ASSERT_EQ(image.GetHeight(), c.height);
+        EXPECT_TRUE(StoredRows(SavedPng(image, record)) == rows);
+    }
+}
+
 // A chunk past the cap is refused, never skipped: a file opened without it
 // would lose it at the next save.
 TEST(PngFileTest, AChunkPastTheCapIsRefusedNotSkipped)

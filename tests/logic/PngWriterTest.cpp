@@ -198,6 +198,50 @@ TEST(PngWriterTest, EveryFormSavesAsItWasAcrossBands)
     }
 }
 
+// Each compressor joins its bands into one stream: zlib's run-length
+// strategy by a sync flush after each band but the last; libdeflate's search
+// by reopening each band's final block, which is a coded block for smooth
+// lines and a stored one for noise, which nothing compresses. The seam forces
+// the compressor and a band of three lines (of the first pass when
+// interlaced), so that 3, 4, 7 and 1009 rows make one band, two and three
+// with a last band of one line, and many.
+TEST(PngWriterTest, EachCompressorJoinsItsBands)
+{
+    const Form forms[] = {
+        {PNG_COLOR_TYPE_RGB, 8, false, Content::SMOOTH},       {PNG_COLOR_TYPE_RGB, 8, false, Content::NOISE},
+        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, Content::DITHER}, {PNG_COLOR_TYPE_PALETTE, 4, false, Content::NOISE},
+        {PNG_COLOR_TYPE_GRAY, 2, false, Content::SMOOTH},      {PNG_COLOR_TYPE_RGB_ALPHA, 16, true, Content::NOISE},
+    };
+    struct Tuned
+    {
+        explicit Tuned(const PngDeflate::Tuning& tuning) { PngDeflate::SetTuning(tuning); }
+        ~Tuned() { PngDeflate::SetTuning({}); }
+    };
+    for (const PngDeflate::Compressor compressor : {PngDeflate::Compressor::RUNS, PngDeflate::Compressor::SEARCH})
+    {
+        for (const Form& form : forms)
+        {
+            const std::size_t lineBytes =
+                (static_cast<std::size_t>(WIDTH) * SamplesOf(form.colourType) * form.depth + 7) / 8 + 1;
+            const Tuned tuned({3 * lineBytes, compressor});
+            for (const int height : {3, 4, 7, 1009})
+            {
+                SCOPED_TRACE("compressor " + std::to_string(static_cast<int>(compressor)) + ", colour type " +
+                             std::to_string(form.colourType) + ", depth " + std::to_string(form.depth) +
+                             ", content " + std::to_string(static_cast<int>(form.content)) + ", height " +
+                             std::to_string(height));
+                const Bytes original = Encoded(form, height);
+                wxImage image;
+                PngRecord record;
+                ASSERT_TRUE(PngFile::Read(original.data(), original.size(), image, record));
+                const Bytes saved = SavedPng(image, record);
+                EXPECT_TRUE(StoredRows(saved) == StoredRows(original));
+                EXPECT_TRUE(PngcheckAccepts(saved));
+            }
+        }
+    }
+}
+
 // A write that fails, at whatever piece, fails the save, however many bands
 // were compressed at the time.
 TEST(PngWriterTest, AFailedWriteFailsTheSave)

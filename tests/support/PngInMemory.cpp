@@ -48,6 +48,8 @@ std::vector<Bytes> StoredRows(const Bytes& png)
 {
     png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(reader);
+    // As wide and tall as the program opens, past libpng's own million.
+    png_set_user_limits(reader, 0x7fffffff, 0x7fffffff);
     Memory memory{&png, 0};
     std::vector<Bytes> rows;
     EXPECT_TRUE(DecodeRows(reader, info, &memory, &rows));

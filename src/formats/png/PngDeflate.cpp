@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -31,15 +32,16 @@ struct Method
 
 constexpr int SEARCH_LEVEL = 6;
 /// The filtered bytes the choice is made on, at most, but that its groups
-/// take whole lines: each may pass its share by the line that fills it.
+/// take whole pieces of lines: each may pass its share by the piece that fills it.
 constexpr std::size_t SAMPLE_BYTES = std::size_t(128) << 10;
-/// Images of at most this many filtered bytes are compressed whole, without
-/// sampling; a larger one's sample is at least this large.
+/// Images of fewer filtered bytes are compressed as libpng does, without sampling.
 constexpr std::size_t SMALL_BYTES = std::size_t(64) << 10;
 constexpr std::size_t SAMPLE_GROUPS = 8;
+/// The bytes of each group that tell drawn lines from others.
+constexpr std::size_t PROBE_BYTES = 2048;
 
-/// Lines first to end (not included).
-struct Lines
+/// Pieces of lines (PngScanlines) first to end (not included).
+struct Pieces
 {
     std::size_t first;
     std::size_t end;
@@ -53,23 +55,42 @@ struct Deflated
     std::size_t length = 0;
 };
 
-/// Appends the lines, filtered, to out; the line above the first is filtered against as the file has it.
-void Filter(const PngScanlines& lines, Lines range, PngFilter::Type filter, std::vector<unsigned char>& out)
+PngDeflate::Tuning s_tuning;
+
+/// Appends the piece's bytes filtered to out, with the filter's type byte where it starts a line.
+void Append(const PngScanlines& lines, std::size_t piece, PngFilter::Type filter, const unsigned char* bytes,
+            const unsigned char* above, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned char> scratch[2] = {std::vector<unsigned char>(lines.LongestLength()),
-                                             std::vector<unsigned char>(lines.LongestLength())};
-    const unsigned char* above =
-        range.first < range.end && lines.HasAbove(range.first) ? lines.Bytes(range.first - 1, scratch[1].data()) : nullptr;
-    for (std::size_t line = range.first, which = 0; line < range.end; ++line, which ^= 1)
-    {
-        if (!lines.HasAbove(line))
-            above = nullptr;
-        const unsigned char* bytes = lines.Bytes(line, scratch[which].data());
-        const std::size_t length = lines.Length(line);
-        const std::size_t at = out.size();
-        out.resize(at + length + 1);
+    const std::size_t length = lines.Length(piece);
+    const bool start = lines.StartsLine(piece);
+    const std::size_t at = out.size();
+    out.resize(at + length + (start ? 1 : 0));
+    if (start)
         PngFilter::Apply(filter, bytes, above, length, lines.PixelBytes(), out.data() + at);
-        above = bytes;
+    else
+        PngFilter::Continue(filter, bytes, above, length, lines.PixelBytes(), out.data() + at);
+}
+
+/// Appends the pieces, filtered, to out; the line above the first is filtered
+/// against as the file has it. A piece right below the one before it (a
+/// whole line below a whole line) is packed once for both.
+void Filter(const PngScanlines& lines, Pieces range, PngFilter::Type filter, std::vector<unsigned char>& out)
+{
+    std::vector<unsigned char> scratch[3] = {std::vector<unsigned char>(lines.ScratchLength()),
+                                             std::vector<unsigned char>(lines.ScratchLength()),
+                                             std::vector<unsigned char>(lines.ScratchLength())};
+    const unsigned char* previous = nullptr;
+    for (std::size_t piece = range.first, which = 0; piece < range.end; ++piece, which ^= 1)
+    {
+        const unsigned char* above = nullptr;
+        if (lines.HasAbove(piece))
+        {
+            const std::size_t up = lines.Above(piece);
+            above = up + 1 == piece && previous ? previous : lines.Bytes(up, scratch[2].data());
+        }
+        const unsigned char* bytes = lines.Bytes(piece, scratch[which].data());
+        Append(lines, piece, filter, bytes, above, out);
+        previous = bytes;
     }
 }
 
@@ -106,8 +127,10 @@ bool LeaveOpen(std::vector<unsigned char>& stream)
     if (!whole)
         return false;
     stream[lastBlock / 8] &= static_cast<unsigned char>(~(1u << (lastBlock % 8)));
-    // The stored block's three header bits go in the last byte's padding
-    // when they fit, else in a byte of their own.
+    // The stored block's three header bits, all zero, go in the last byte's
+    // padding when they fit, else in a byte of their own: the padding is
+    // cleared, since nothing says a compressor leaves it zero.
+    stream.back() &= static_cast<unsigned char>(0xFF >> padding);
     if (padding < 3)
         stream.push_back(0);
     stream.insert(stream.end(), {0, 0, 0xFF, 0xFF});
@@ -136,8 +159,20 @@ public:
     /// Deflates raw into deflated: a final stream for the last band, else one that the next band's follows.
     bool Deflate(Engine engine, const std::vector<unsigned char>& raw, bool last, Deflated& deflated)
     {
-        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last) : Search(raw, last);
+        const bool done = engine == Engine::RUNS ? Zlib(RUNS_LEVEL, Z_RLE, raw, last, deflated.stream)
+                                                 : Search(raw, last, deflated.stream);
         return done && Keep(raw, deflated);
+    }
+
+    /// Lets go of the output room past what a small save needs: the
+    /// compressors stay, for the next save, but not a band's worth of bytes.
+    void Shrink()
+    {
+        if (m_roomSize > KEPT_BYTES)
+        {
+            m_room.reset();
+            m_roomSize = 0;
+        }
     }
 
     /// Deflates a whole small image as libpng does at the level that its
@@ -145,49 +180,66 @@ public:
     /// its strategy for filtered lines when they are.
     bool DeflateAsLibpng(const std::vector<unsigned char>& raw, bool filtered, Deflated& deflated)
     {
-        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true) && Keep(raw, deflated);
+        return Zlib(7, filtered ? Z_FILTERED : Z_DEFAULT_STRATEGY, raw, true, deflated.stream) && Keep(raw, deflated);
     }
 
 private:
     static constexpr int RUNS_LEVEL = 6;
+    static constexpr std::size_t KEPT_BYTES = std::size_t(64) << 10;
+    /// zlib's output goes into the stream this much at a time, which the
+    /// stream of a drawn image rarely outgrows.
+    static constexpr std::size_t ZLIB_STEP = std::size_t(16) << 10;
 
-    bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated) const
+    static bool Keep(const std::vector<unsigned char>& raw, Deflated& deflated)
     {
         deflated.adler = libdeflate_adler32(1, raw.data(), raw.size());
         deflated.length = raw.size();
-        // A copy of just the stream: the room a compressor asks for is about
-        // the band's size again, which every band would otherwise keep.
-        deflated.stream.assign(m_out.begin(), m_out.end());
         return true;
     }
 
-    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last)
+    bool Zlib(int level, int strategy, const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& stream)
     {
         if (!m_zlibReady || deflateReset(&m_zlib) != Z_OK || deflateParams(&m_zlib, level, strategy) != Z_OK)
             return false;
-        m_out.resize(deflateBound(&m_zlib, static_cast<uLong>(raw.size())) + 16);
+        stream.clear();
         m_zlib.next_in = const_cast<unsigned char*>(raw.data());
         m_zlib.avail_in = static_cast<uInt>(raw.size());
-        m_zlib.next_out = m_out.data();
-        m_zlib.avail_out = static_cast<uInt>(m_out.size());
-        const int result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
-        m_out.resize(m_zlib.total_out);
-        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0 && m_zlib.avail_out > 0;
+        int result = Z_OK;
+        // More room while zlib fills what it has: a flush is done once some is left over.
+        do
+        {
+            const std::size_t at = stream.size();
+            stream.resize(at + ZLIB_STEP);
+            m_zlib.next_out = stream.data() + at;
+            m_zlib.avail_out = static_cast<uInt>(ZLIB_STEP);
+            result = deflate(&m_zlib, last ? Z_FINISH : Z_SYNC_FLUSH);
+            stream.resize(stream.size() - m_zlib.avail_out);
+        } while (result == Z_OK && m_zlib.avail_out == 0);
+        return last ? result == Z_STREAM_END : result == Z_OK && m_zlib.avail_in == 0;
     }
 
-    bool Search(const std::vector<unsigned char>& raw, bool last)
+    /// libdeflate wants room for the worst case, which is the band's size
+    /// again: it is kept for the thread's next band, and only the stream copied.
+    bool Search(const std::vector<unsigned char>& raw, bool last, std::vector<unsigned char>& stream)
     {
         if (!m_search)
             return false;
-        m_out.resize(libdeflate_deflate_compress_bound(m_search, raw.size()));
-        m_out.resize(libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_out.data(), m_out.size()));
-        return !m_out.empty() && (last || LeaveOpen(m_out));
+        const std::size_t bound = libdeflate_deflate_compress_bound(m_search, raw.size());
+        if (bound > m_roomSize)
+        {
+            m_room.reset(new unsigned char[bound]);
+            m_roomSize = bound;
+        }
+        const std::size_t size = libdeflate_deflate_compress(m_search, raw.data(), raw.size(), m_room.get(), m_roomSize);
+        stream.assign(m_room.get(), m_room.get() + size);
+        return size > 0 && (last || LeaveOpen(stream));
     }
 
     libdeflate_compressor* m_search;
     z_stream m_zlib{};
     bool m_zlibReady;
-    std::vector<unsigned char> m_out;
+    std::unique_ptr<unsigned char[]> m_room;
+    std::size_t m_roomSize = 0;
 };
 
 Deflater& ThisThreadsDeflater()
@@ -196,25 +248,25 @@ Deflater& ThisThreadsDeflater()
     return deflater;
 }
 
-std::size_t FilteredBytes(const PngScanlines& lines, Lines range)
+std::size_t FilteredBytes(const PngScanlines& lines, Pieces range)
 {
     std::size_t bytes = 0;
-    for (std::size_t line = range.first; line < range.end; ++line)
-        bytes += lines.Length(line) + 1;
+    for (std::size_t piece = range.first; piece < range.end; ++piece)
+        bytes += lines.Length(piece) + (lines.StartsLine(piece) ? 1 : 0);
     return bytes;
 }
 
-/// The groups of lines the choice is made on, spread over the image of total
-/// filtered bytes: an eighth of it, within bounds, so that choosing costs a
-/// fraction of compressing.
-std::vector<Lines> SampleOf(const PngScanlines& lines, std::size_t total)
+/// The groups of pieces the choice is made on, spread over the image of
+/// total filtered bytes: an eighth of it, within bounds, so that choosing
+/// costs a fraction of compressing.
+std::vector<Pieces> SampleOf(const PngScanlines& lines, std::size_t total)
 {
     const std::size_t count = lines.Count();
     const std::size_t bytes = std::clamp(total / 8, SMALL_BYTES, SAMPLE_BYTES);
-    std::vector<Lines> groups;
+    std::vector<Pieces> groups;
     for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
     {
-        Lines group{std::max(g * count / SAMPLE_GROUPS, groups.empty() ? 0 : groups.back().end), 0};
+        Pieces group{std::max(g * count / SAMPLE_GROUPS, groups.empty() ? 0 : groups.back().end), 0};
         std::size_t taken = 0;
         for (group.end = group.first; group.end < count && taken < bytes / SAMPLE_GROUPS; ++group.end)
             taken += lines.Length(group.end) + 1;
@@ -225,20 +277,24 @@ std::vector<Lines> SampleOf(const PngScanlines& lines, std::size_t total)
 
 /// The method that makes the sample smallest. The filter is chosen by what
 /// the fast run-length compressor makes of each, then the full search tried
-/// on that filter: filters rank alike under both.
-Method Choose(const PngScanlines& lines, std::size_t total)
+/// on that filter: filters rank alike under both. The per-line choice needs
+/// whole lines.
+Method Choose(const PngScanlines& lines, std::size_t total, PngDeflate::Compressor forced)
 {
-    const std::vector<Lines> sample = SampleOf(lines, total);
+    std::vector<PngFilter::Type> filters = {PngFilter::NONE, PngFilter::SUB, PngFilter::UP, PngFilter::PAETH};
+    if (lines.WholeLines())
+        filters.push_back(PngFilter::ADAPTIVE);
+    const std::vector<Pieces> sample = SampleOf(lines, total);
     Deflater& deflater = ThisThreadsDeflater();
     Method best{PngFilter::NONE, Engine::RUNS};
     std::size_t least = SIZE_MAX;
     std::vector<unsigned char> raw;
     std::vector<unsigned char> bestRaw;
     Deflated trial;
-    for (const PngFilter::Type filter : {PngFilter::NONE, PngFilter::SUB, PngFilter::UP, PngFilter::PAETH, PngFilter::ADAPTIVE})
+    for (const PngFilter::Type filter : filters)
     {
         raw.clear();
-        for (const Lines& group : sample)
+        for (const Pieces& group : sample)
             Filter(lines, group, filter, raw);
         if (!deflater.Deflate(Engine::RUNS, raw, true, trial) || trial.stream.size() >= least)
             continue;
@@ -246,36 +302,60 @@ Method Choose(const PngScanlines& lines, std::size_t total)
         best = {filter, Engine::RUNS};
         std::swap(raw, bestRaw);
     }
-    if (deflater.Deflate(Engine::SEARCH, bestRaw, true, trial) && trial.stream.size() < least)
+    if (forced != PngDeflate::Compressor::CHOSEN)
+        best.engine = forced == PngDeflate::Compressor::RUNS ? Engine::RUNS : Engine::SEARCH;
+    else if (deflater.Deflate(Engine::SEARCH, bestRaw, true, trial) && trial.stream.size() < least)
         best.engine = Engine::SEARCH;
     return best;
 }
 
-/// A small image whole, in one band, as libpng writes it by default: each
-/// line with its own best filter, but for palette indices and samples below 8
-/// bits, which filters only scramble. A few kilobytes cost less to compress
-/// than to sample.
-bool DeflateSmall(const PngScanlines& lines, bool filterable, Deflated& deflated)
+/// An image whole, in one band, as libpng writes it by default: each line
+/// with its own best filter, but for palette indices and samples below 8
+/// bits, which filters only scramble. A few kilobytes, or a band of drawn
+/// lines, cost less to compress so than to sample.
+bool DeflateSmall(const PngScanlines& lines, std::size_t total, bool filterable, Deflated& deflated)
 {
     std::vector<unsigned char> raw;
+    raw.reserve(total);
     Filter(lines, {0, lines.Count()}, filterable ? PngFilter::ADAPTIVE : PngFilter::NONE, raw);
     return ThisThreadsDeflater().DeflateAsLibpng(raw, filterable, deflated);
 }
 
-/// Consecutive lines of at least BAND_BYTES filtered bytes, the last band
-/// taking what is left; one band at least.
-std::vector<Lines> BandsOf(const PngScanlines& lines)
+/// Whether most bytes of a few spread pieces repeat the pixel to their left,
+/// as in drawn images and gradients along one axis. On such lines libpng's
+/// way is both fast and small, and sampling costs more than it finds.
+bool MostlyRuns(const PngScanlines& lines)
 {
-    std::vector<Lines> bands;
+    std::vector<unsigned char> scratch(lines.ScratchLength());
+    const std::size_t step = static_cast<std::size_t>(lines.PixelBytes());
+    std::size_t repeated = 0;
+    std::size_t seen = 0;
+    for (std::size_t g = 0; g < SAMPLE_GROUPS; ++g)
+    {
+        const std::size_t piece = g * lines.Count() / SAMPLE_GROUPS;
+        const unsigned char* bytes = lines.Bytes(piece, scratch.data());
+        const std::size_t length = std::min(lines.Length(piece), PROBE_BYTES);
+        for (std::size_t x = step; x < length; ++x)
+            repeated += bytes[x] == bytes[x - step] ? 1 : 0;
+        seen += length;
+    }
+    return 2 * repeated >= seen;
+}
+
+/// Consecutive pieces of at least bandBytes filtered bytes, the last band
+/// taking what is left; one band at least.
+std::vector<Pieces> BandsOf(const PngScanlines& lines, std::size_t bandBytes)
+{
+    std::vector<Pieces> bands;
     std::size_t first = 0;
     std::size_t bytes = 0;
-    for (std::size_t line = 0; line < lines.Count(); ++line)
+    for (std::size_t piece = 0; piece < lines.Count(); ++piece)
     {
-        bytes += lines.Length(line) + 1;
-        if (bytes >= PngDeflate::BAND_BYTES)
+        bytes += lines.Length(piece) + (lines.StartsLine(piece) ? 1 : 0);
+        if (bytes >= bandBytes)
         {
-            bands.push_back({first, line + 1});
-            first = line + 1;
+            bands.push_back({first, piece + 1});
+            first = piece + 1;
             bytes = 0;
         }
     }
@@ -286,7 +366,8 @@ std::vector<Lines> BandsOf(const PngScanlines& lines)
 
 /// Deflates every band, on as many threads as there are cores and bands:
 /// each takes the next band not yet taken. False when one failed.
-bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Lines>& bands, std::vector<Deflated>& out)
+bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Pieces>& bands, std::size_t bandBytes,
+                  std::vector<Deflated>& out)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -297,6 +378,7 @@ bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Li
             try
             {
                 raw.clear();
+                raw.reserve(bandBytes + PngDeflate::PIECE_BYTES);
                 Filter(lines, bands[band], method.filter, raw);
                 if (!ThisThreadsDeflater().Deflate(method.engine, raw, band + 1 == bands.size(), out[band]))
                     failed = true;
@@ -311,12 +393,13 @@ bool DeflateBands(const PngScanlines& lines, Method method, const std::vector<Li
     std::vector<std::thread> helpers;
     try
     {
+        helpers.reserve(workers);
         while (helpers.size() + 1 < workers)
             helpers.emplace_back(work);
     }
-    catch (const std::system_error&)
+    catch (...)
     {
-        // Fewer threads only take longer.
+        // Fewer threads, or none, only take longer: the bands left are this thread's.
     }
     work();
     for (std::thread& helper : helpers)
@@ -345,31 +428,40 @@ void Join(std::vector<Deflated>& bands, std::vector<std::vector<unsigned char>>&
 namespace PngDeflate
 {
 
+void SetTuning(const Tuning& tuning)
+{
+    s_tuning = tuning;
+}
+
 bool Compress(const PngScanlines& lines, bool filterable, std::vector<std::vector<unsigned char>>& pieces)
 {
+    const Tuning tuning = s_tuning;
+    bool compressed = false;
     try
     {
         std::vector<Deflated> deflated(1);
         const std::size_t total = FilteredBytes(lines, {0, lines.Count()});
-        if (total <= SMALL_BYTES)
-        {
-            if (!DeflateSmall(lines, filterable, deflated[0]))
-                return false;
-        }
+        // libpng's way chooses a filter for each whole line.
+        const bool asLibpng =
+            lines.WholeLines() && (total <= SMALL_BYTES || (total <= tuning.bandBytes && MostlyRuns(lines)));
+        if (asLibpng && tuning.compressor == Compressor::CHOSEN)
+            compressed = DeflateSmall(lines, total, filterable, deflated[0]);
         else
         {
-            const std::vector<Lines> bands = BandsOf(lines);
+            const std::vector<Pieces> bands = BandsOf(lines, tuning.bandBytes);
             deflated.resize(bands.size());
-            if (!DeflateBands(lines, Choose(lines, total), bands, deflated))
-                return false;
+            compressed = DeflateBands(lines, Choose(lines, total, tuning.compressor), bands, tuning.bandBytes,
+                                      deflated);
         }
-        Join(deflated, pieces);
-        return true;
+        if (compressed)
+            Join(deflated, pieces);
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        compressed = false;
     }
+    ThisThreadsDeflater().Shrink();
+    return compressed;
 }
 
 } // namespace PngDeflate

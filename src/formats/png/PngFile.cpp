@@ -1,7 +1,10 @@
 #include "formats/png/PngFile.h"
 
+#include "formats/HeaderCheck.h"
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
+#include "formats/png/PngDirect.h"
+#include "formats/png/PngGather.h"
 #include "formats/png/PngPlan.h"
 
 #include <png.h>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -26,13 +30,18 @@ void Ignore(png_structp, png_const_charp)
 
 // libpng allocates what a chunk's length claims before reading it. Its own
 // limit would skip a chunk past the cap with a mere warning and open the file
-// without it; failing the allocation here fails the read instead.
+// without it; failing the allocation here fails the read instead. The cap is
+// the reading's own (libpng's memory pointer): once the header is read, a line
+// (which may be longer, up to the program's width) must fit too.
 png_voidp Allocate(png_structp png, png_alloc_size_t size)
 {
-    if (size > PngFile::MAX_ANCILLARY_BYTES)
+    if (size > *static_cast<const std::size_t*>(png_get_mem_ptr(png)))
         png_error(png, "chunk over the cap");
     return std::malloc(size);
 }
+
+/// What libpng allocates besides a line's bytes for each of its line buffers.
+constexpr std::size_t LINE_EXTRA = 1024;
 
 void Release(png_structp, png_voidp memory)
 {
@@ -53,10 +62,20 @@ bool KeptThroughASave(const std::string& name)
 
 using Source = std::function<bool(void*, std::size_t)>;
 
+// No exception may cross libpng's C frames: what a callback fails to do
+// becomes libpng's own error, raised once the handler is left.
 void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
 {
     const Source& source = *static_cast<const Source*>(png_get_io_ptr(png));
-    if (!source(out, length))
+    bool read = false;
+    try
+    {
+        read = source(out, length);
+    }
+    catch (...)
+    {
+    }
+    if (!read)
         png_error(png, "file ends early");
 }
 
@@ -106,9 +125,16 @@ int TakeChunk(png_structp png, png_unknown_chunkp chunk)
     reading.ancillaryBytes += PngFile::CHUNK_COST + chunk->size;
     if (reading.ancillaryBytes > PngFile::MAX_ANCILLARY_BYTES)
         return -1;
-    if (KeptThroughASave(name))
-        reading.record->chunks.push_back(
-            {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    try
+    {
+        if (KeptThroughASave(name))
+            reading.record->chunks.push_back(
+                {name, std::vector<unsigned char>(chunk->data, chunk->data + chunk->size), Location(chunk->location)});
+    }
+    catch (const std::bad_alloc&)
+    {
+        return -1;
+    }
     return 1;
 }
 
@@ -138,6 +164,7 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* 
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, ANCILLARY, sizeof ANCILLARY / 5);
     // No limit of libpng's own, which skips a chunk: Allocate keeps the cap.
     png_set_chunk_malloc_max(png, 0);
+    png_set_user_limits(png, static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS), static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS));
     png_read_info(png, info);
     PngRecord* record = reading->record;
     record->colourType = png_get_color_type(png, info);
@@ -148,6 +175,9 @@ bool ReadHeader(png_structp png, png_infop info, const Source* source, Reading* 
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     passes = png_set_interlace_handling(png);
+    // The line buffers are made by the update, for lines of up to 8 bytes a pixel.
+    std::size_t& cap = *static_cast<std::size_t*>(png_get_mem_ptr(png));
+    cap = std::max(cap, std::size_t(8) * png_get_image_width(png, info) + LINE_EXTRA);
     png_read_update_info(png, info);
     return true;
 }
@@ -257,7 +287,10 @@ bool Decode(png_structp png, png_infop info, const Source& source, wxImage& imag
         return false;
     if (channels == 4)
     {
+        // The toolkit leaves the alpha channel out when it gets no memory for it.
         image.SetAlpha();
+        if (!image.GetAlpha())
+            return false;
         if (interlaced)
             std::memset(image.GetAlpha(), 0, static_cast<std::size_t>(width) * height);
     }
@@ -269,32 +302,82 @@ bool Decode(png_structp png, png_infop info, const Source& source, wxImage& imag
     return ReadPixels(png, info, height, passes, &rows);
 }
 
+/// Bytes in memory, handed out in order.
+Source MemorySource(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t at = 0;
+    return [bytes, size, at](void* out, std::size_t length) mutable {
+        if (length > size - at)
+            return false;
+        std::memcpy(out, bytes + at, length);
+        at += length;
+        return true;
+    };
+}
+
+/// The whole file through libpng.
+bool DecodeWithLibpng(const Source& read, wxImage& image, PngRecord& record)
+{
+    std::size_t cap = PngFile::MAX_ANCILLARY_BYTES;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, &cap, Allocate, Release);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool decoded = false;
+    try
+    {
+        decoded = info && Decode(png, info, read, image, record);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return decoded;
+}
+
+/// All but the pixels through libpng, from the file's outline, which gives
+/// the record and whether the pixels take alpha; the pixels directly.
+bool DecodeDirectly(const PngGather& file, wxImage& image, PngRecord& record)
+{
+    const std::vector<unsigned char> outline = file.Outline();
+    wxImage line;
+    return DecodeWithLibpng(MemorySource(outline.data(), outline.size()), line, record) && PngDirect::Decode(file, record, line.HasAlpha(), image);
+}
+
 } // namespace
 
 namespace PngFile
 {
 
+// A file the direct decoder takes whole is decoded so; any other, or any
+// that it finds the least thing wrong with (a damaged chunk, a stream that
+// does not exactly fill the lines), goes through libpng from its first byte,
+// so that every file keeps libpng's judgement.
 bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, PngRecord& record)
 {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool decoded = info && Decode(png, info, read, image, record);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return decoded;
+    PngGather file(read);
+    try
+    {
+        PngRecord direct;
+        if (file.Read() && DecodeDirectly(file, image, direct))
+        {
+            record = std::move(direct);
+            return true;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    image = wxImage();
+    return DecodeWithLibpng(file.Replay(), image, record);
 }
 
 bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record)
 {
-    std::size_t at = 0;
-    return Read(
-        [bytes, size, &at](void* out, std::size_t length) {
-            if (length > size - at)
-                return false;
-            std::memcpy(out, bytes + at, length);
-            at += length;
-            return true;
-        },
-        image, record);
+    return Read(MemorySource(bytes, size), image, record);
+}
+
+bool ReadWithLibpng(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record)
+{
+    return DecodeWithLibpng(MemorySource(bytes, size), image, record);
 }
 
 } // namespace PngFile

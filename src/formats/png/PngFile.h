@@ -9,7 +9,8 @@
 
 /// PNG files read through libpng itself, the format's reference library (their
 /// writing is PngWriter.h): the toolkit's handler keeps neither a file's
-/// palette nor its ancillary chunks.
+/// palette nor its ancillary chunks. The pixels of the common forms are
+/// decoded directly (PngDirect), faster.
 namespace PngFile
 {
 
@@ -19,5 +20,9 @@ namespace PngFile
 /// read fills the buffer with the file's next bytes and says whether there were as many.
 bool Read(const std::function<bool(void*, std::size_t)>& read, wxImage& image, PngRecord& record);
 bool Read(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record);
+
+/// Read through libpng alone, never the direct decoder that Read takes for
+/// the common forms: the reference that decoder is held to.
+bool ReadWithLibpng(const unsigned char* bytes, std::size_t size, wxImage& image, PngRecord& record);
 
 } // namespace PngFile

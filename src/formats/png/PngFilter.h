@@ -27,4 +27,10 @@ enum Type
 void Apply(Type type, const unsigned char* line, const unsigned char* above, std::size_t length, int pixelBytes,
            unsigned char* out);
 
+/// Like Apply, for a piece of a line after its start, with a fixed filter
+/// (not ADAPTIVE): no type byte, and the pixel to the left of the piece's
+/// first lies before line and above (above null for none).
+void Continue(Type type, const unsigned char* line, const unsigned char* above, std::size_t length, int pixelBytes,
+              unsigned char* out);
+
 } // namespace PngFilter

@@ -1,6 +1,7 @@
 // PngFile::Write: the writer of PNG files, apart from their reader.
 #include "formats/png/PngWriter.h"
 
+#include "formats/HeaderCheck.h"
 #include "formats/ImagePixels.h"
 #include "formats/png/PngDeflate.h"
 #include "formats/png/PngLinePacker.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -58,9 +60,18 @@ private:
     std::vector<unsigned char> m_block;
 };
 
+// No exception may cross libpng's C frames: the error is raised once the handler is left.
 void WriteToSink(png_structp png, png_bytep data, png_size_t length)
 {
-    if (!static_cast<Sink*>(png_get_io_ptr(png))->Put(data, length))
+    bool stored = false;
+    try
+    {
+        stored = static_cast<Sink*>(png_get_io_ptr(png))->Put(data, length);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    if (!stored)
         png_error(png, "write failed");
 }
 
@@ -117,6 +128,7 @@ bool WriteHeader(png_structp png, png_infop info, Sink* sink, Header& h)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, sink, WriteToSink, FlushNothing);
+    png_set_user_limits(png, static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS), static_cast<png_uint_32>(HeaderCheck::MAX_PIXELS));
     png_set_IHDR(png, info, static_cast<png_uint_32>(h.width), static_cast<png_uint_32>(h.height), h.plan->bitDepth,
                  h.plan->colourType, h.plan->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -158,12 +170,8 @@ Header HeaderFor(const wxImage& image, const PngPlan& plan, const PngRecord* rec
     return header;
 }
 
-} // namespace
-
-namespace PngFile
-{
-
-bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
+/// The whole save; PngFile::Write turns a shortage of memory into a failed one.
+bool WriteWhole(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
 {
     // Low bytes are only ever those of the image's own pixels.
     const PngLowBytes* lows = record && record->lowBytes.Covers(image.GetWidth(), image.GetHeight())
@@ -171,16 +179,18 @@ bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::By
                                   : nullptr;
     const PngPlan plan = PngPlan::For(ImagePixels::RgbaView(image), record, lows);
     const PngLinePacker packer(image, plan, lows);
-    const PngScanlines lines(packer, image.GetWidth(), image.GetHeight(), plan.interlaced, plan.PixelBytes());
-    std::vector<std::vector<unsigned char>> data;
-    const bool filterable = plan.colourType != PNG_COLOR_TYPE_PALETTE && plan.bitDepth >= 8;
-    if (!PngDeflate::Compress(lines, filterable, data))
-        return false;
     std::deque<std::vector<unsigned char>> backgrounds;
     std::vector<png_unknown_chunk> after;
     Header header = HeaderFor(image, plan, record, backgrounds, after);
+    // The header first: a shape libpng refuses fails the save before anything is compressed.
     Sink sink(write);
     if (!WriteHeader(sink, header))
+        return false;
+    const PngScanlines lines(packer, image.GetWidth(), image.GetHeight(), plan.interlaced, plan.PixelBytes(),
+                             PngDeflate::PIECE_BYTES);
+    std::vector<std::vector<unsigned char>> data;
+    const bool filterable = plan.colourType != PNG_COLOR_TYPE_PALETTE && plan.bitDepth >= 8;
+    if (!PngDeflate::Compress(lines, filterable, data))
         return false;
     for (const std::vector<unsigned char>& piece : data)
     {
@@ -193,6 +203,23 @@ bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::By
             return false;
     }
     return WriteChunk(sink, "IEND", nullptr, 0) && sink.Flush();
+}
+
+} // namespace
+
+namespace PngFile
+{
+
+bool Write(const wxImage& image, const PngRecord* record, const ImageFormats::ByteSink& write)
+{
+    try
+    {
+        return WriteWhole(image, record, write);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 } // namespace PngFile
