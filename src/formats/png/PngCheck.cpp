@@ -1,6 +1,7 @@
 #include "formats/png/PngCheck.h"
 
 #include "formats/HeaderCheck.h"
+#include "formats/png/PngChunkBytes.h"
 #include "formats/png/PngRecord.h"
 
 #include <wx/file.h>
@@ -10,10 +11,7 @@
 
 namespace {
 
-std::uint32_t BigEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
+using PngChunkBytes::BigEndian32;
 
 /// A file read a block at a time, for small pieces at rising offsets: a file
 /// of many tiny chunks would otherwise cost two system calls a chunk.

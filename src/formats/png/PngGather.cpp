@@ -1,6 +1,7 @@
 #include "formats/png/PngGather.h"
 
 #include "formats/HeaderCheck.h"
+#include "formats/png/PngChunkBytes.h"
 #include "formats/png/PngFile.h"
 
 #include <libdeflate.h>
@@ -10,27 +11,11 @@
 
 namespace {
 
+using namespace PngChunkBytes;
+
 const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t HEADER_END = 8 + 8 + 13 + 4;
 constexpr std::uint32_t LONGEST_CHUNK = 0x7FFFFFFFu;
-
-std::uint32_t BigEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
-
-void PutBigEndian32(unsigned char* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-}
-
-/// The checksum of a chunk: of its name and its data.
-std::uint32_t ChunkCrc(const unsigned char* name, const unsigned char* data, std::size_t size)
-{
-    const std::uint32_t named = libdeflate_crc32(0, name, 4);
-    return size > 0 ? libdeflate_crc32(named, data, size) : named;
-}
 
 void PutChunk(std::vector<unsigned char>& out, const char* name, const std::vector<unsigned char>& data)
 {

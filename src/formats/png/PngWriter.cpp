@@ -3,15 +3,16 @@
 
 #include "formats/HeaderCheck.h"
 #include "formats/ImagePixels.h"
+#include "formats/png/PngChunkBytes.h"
 #include "formats/png/PngDeflate.h"
 #include "formats/png/PngLinePacker.h"
 #include "formats/png/PngPlan.h"
 #include "formats/png/PngScanlines.h"
 
-#include <libdeflate.h>
 #include <png.h>
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <new>
 
@@ -82,15 +83,11 @@ void FlushNothing(png_structp)
 /// A chunk: its data's length, its name, the data, and the checksum of name and data.
 bool WriteChunk(Sink& sink, const char* name, const unsigned char* data, std::size_t size)
 {
-    const unsigned char head[8] = {static_cast<unsigned char>(size >> 24), static_cast<unsigned char>(size >> 16),
-                                   static_cast<unsigned char>(size >> 8),  static_cast<unsigned char>(size),
-                                   static_cast<unsigned char>(name[0]),    static_cast<unsigned char>(name[1]),
-                                   static_cast<unsigned char>(name[2]),    static_cast<unsigned char>(name[3])};
-    const std::uint32_t named = libdeflate_crc32(0, head + 4, 4);
-    // An empty chunk's checksum is its name's: libdeflate takes no data as a new start.
-    const std::uint32_t crc = size > 0 ? libdeflate_crc32(named, data, size) : named;
-    const unsigned char tail[4] = {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
-                                   static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)};
+    unsigned char head[8];
+    PngChunkBytes::PutBigEndian32(head, static_cast<std::uint32_t>(size));
+    std::memcpy(head + 4, name, 4);
+    unsigned char tail[4];
+    PngChunkBytes::PutBigEndian32(tail, PngChunkBytes::ChunkCrc(head + 4, data, size));
     return sink.Put(head, sizeof head) && sink.Put(data, size) && sink.Put(tail, sizeof tail);
 }
 
