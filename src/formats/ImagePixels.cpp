@@ -1,11 +1,27 @@
 #include "formats/ImagePixels.h"
 
+#include "formats/LargeBuffer.h"
+
 namespace ImagePixels
 {
 
 std::size_t Count(const wxImage& image)
 {
     return static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
+}
+
+bool CreateUncleared(wxImage& image, int width, int height, bool withAlpha)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    LargeBuffer::Bytes rgb = LargeBuffer::Allocate(3 * count);
+    LargeBuffer::Bytes alpha = withAlpha ? LargeBuffer::Allocate(count) : nullptr;
+    if (!rgb || (withAlpha && !alpha) || !image.Create(width, height, rgb.get(), false))
+        return false;
+    // The image frees them from now on.
+    rgb.release();
+    if (withAlpha)
+        image.SetAlpha(alpha.release(), false);
+    return true;
 }
 
 bool IsTransparentColour(const wxColour& colour)

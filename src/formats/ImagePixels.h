@@ -19,6 +19,11 @@ using Rgba = std::array<std::uint8_t, 4>;
 /// Width × height, without overflow.
 std::size_t Count(const wxImage& image);
 
+/// Makes the image width × height, its pixels (and, asked for, its alpha)
+/// left uncleared for a decoder to fill, in memory of huge pages where it is
+/// large; false when there is no memory for it.
+bool CreateUncleared(wxImage& image, int width, int height, bool withAlpha);
+
 /// Whether red, green and blue at rgb are the transparent colour.
 inline bool IsTransparentColour(const unsigned char* rgb)
 {

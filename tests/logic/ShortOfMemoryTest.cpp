@@ -1,4 +1,5 @@
 #include "formats/png/PngFile.h"
+#include "support/BmpBuilder.h"
 #include "support/PngInMemory.h"
 #include "support/TempDir.h"
 
@@ -11,7 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,20 @@ Outcome Convert(const wxString& in, const wxString& out, rlim_t megabytes)
     return WEXITSTATUS(status) == 0 ? SAVED : FAILED;
 }
 
+/// A palette BMP of 2048 × 2048 pixels and 200 colours, 8 bits a pixel: a
+/// byte a pixel is more than the open reads at once.
+Bytes PaletteBmp()
+{
+    constexpr int SIDE = 2048;
+    std::vector<std::array<std::uint8_t, 3>> table;
+    for (int i = 0; i < 200; ++i)
+        table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 9});
+    std::vector<std::uint32_t> pixels(SIDE * SIDE);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint32_t>(i * 7 % 200);
+    return BmpBuilder(SIDE, SIDE, 8).Table(table).Pixels(pixels).Bytes();
+}
+
 } // namespace
 
 // Short of memory, an open or a save fails with the program's error, never a
@@ -52,7 +70,8 @@ Outcome Convert(const wxString& in, const wxString& out, rlim_t megabytes)
 // what the open and the save of a large one need. An RGBA PNG, which the
 // direct decoder takes, and an interlaced one, which libpng does; both large
 // enough that a PNG save compresses in bands on threads; saved as PNG, as
-// XPM and as BMP.
+// XPM and as BMP. A palette BMP is saved as one or not at all: never as 24
+// bits a pixel for want of memory to map its pixels to the table.
 TEST(ShortOfMemoryTest, AnOpenOrASaveFailsWithoutCrashingOrALeftoverFile)
 {
     wxImage image(1024, 1024);
@@ -84,21 +103,25 @@ TEST(ShortOfMemoryTest, AnOpenOrASaveFailsWithoutCrashingOrALeftoverFile)
     const struct
     {
         const char* name;
-        PngRecord record;
+        Bytes file;
+        const char* in;
         const char* out;
-    } cases[] = {{"plain", PngRecord(), "out.png"},
-                 {"interlaced", interlaced, "out.png"},
-                 {"as XPM", PngRecord(), "out.xpm"},
-                 {"as BMP", PngRecord(), "out.bmp"}};
+        /// Whether the file saved is the same size as the one opened.
+        bool sameSize;
+    } cases[] = {{"plain", SavedPng(image, PngRecord()), "large.png", "out.png", false},
+                 {"interlaced", SavedPng(image, interlaced), "large.png", "out.png", false},
+                 {"as XPM", SavedPng(image, PngRecord()), "large.png", "out.xpm", false},
+                 {"as BMP", SavedPng(image, PngRecord()), "large.png", "out.bmp", false},
+                 {"palette BMP", PaletteBmp(), "large.bmp", "out.bmp", true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WriteFile(dir.Path("large.png"), SavedPng(image, c.record));
+        WriteFile(dir.Path(c.in), c.file);
         bool failed = false;
         bool saved = false;
         for (rlim_t megabytes = most; megabytes <= most + 128 && !saved; ++megabytes)
         {
-            const Outcome outcome = Convert(dir.Path("large.png"), dir.Path(c.out), megabytes);
+            const Outcome outcome = Convert(dir.Path(c.in), dir.Path(c.out), megabytes);
             ASSERT_NE(outcome, CRASHED) << megabytes << " MB";
             wxArrayString temporaries;
             ASSERT_EQ(wxDir::GetAllFiles(dir.Path(""), &temporaries, ".pixwell-*", wxDIR_FILES | wxDIR_HIDDEN), 0u)
@@ -107,6 +130,10 @@ TEST(ShortOfMemoryTest, AnOpenOrASaveFailsWithoutCrashingOrALeftoverFile)
             saved = outcome == SAVED;
         }
         EXPECT_TRUE(failed);
-        EXPECT_TRUE(saved);
+        ASSERT_TRUE(saved);
+        if (c.sameSize)
+        {
+            EXPECT_EQ(ReadFile(dir.Path(c.out)).size(), c.file.size()) << "saved with its table, a byte a pixel";
+        }
     }
 }

@@ -5,27 +5,33 @@
 #include "formats/bmp/BmpLayout.h"
 #include "formats/bmp/GrowingPalette.h"
 #include "formats/ImagePixels.h"
+#include "formats/LargeBuffer.h"
 #include "formats/PackedBits.h"
 
 #include <wx/file.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace {
 
 using namespace BmpLayout;
 using Rgb = std::array<std::uint8_t, 3>;
 
-/// How the pixels are stored: bits a pixel and, up to 8, the table.
+/// How the pixels are stored: bits a pixel and, up to 8, the table with the
+/// entry of each pixel.
 struct Layout
 {
     int depth = 24;
     GrowingPalette palette{{}};
+    LargeBuffer::Bytes entries;
 };
 
-/// The recorded table with the image's new colours appended; false when more
-/// than 256 entries would be needed.
+/// The recorded table with the image's new colours appended, and each pixel's
+/// entry; false when more than 256 entries would be needed. The entries are
+/// kept, a byte a pixel, so that every pixel is looked up once.
 bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
 {
     std::vector<std::uint32_t> recorded;
@@ -33,14 +39,30 @@ bool MapColours(const wxImage& image, const BmpRecord& record, Layout& layout)
         recorded.push_back(ImagePixels::PackedRgb(entry.data()));
     layout.palette = GrowingPalette(std::move(recorded));
     GrowingPalette& palette = layout.palette;
-    const unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0, count = ImagePixels::Count(image); i < count; ++i, rgb += 3)
+    const std::size_t count = ImagePixels::Count(image);
+    layout.entries = LargeBuffer::Allocate(count);
+    unsigned char* const entries = layout.entries.get();
+    // Saved another way, the file would lose its table: the save fails instead.
+    if (!entries && count > 0)
+        throw std::bad_alloc();
+    const unsigned char* const pixels = image.GetData();
+    const auto map = [&palette, entries](std::size_t i, std::uint32_t colour) {
+        std::size_t entry = palette.Find(colour);
+        if (entry == GrowingPalette::NONE && (entry = palette.Append(colour)) == GrowingPalette::NONE)
+            return false;
+        entries[i] = static_cast<unsigned char>(entry);
+        return true;
+    };
+    // A pixel's colour is read as a whole word, but for the last one, whose
+    // word would end past the image.
+    for (std::size_t i = 0; i + 1 < count; ++i)
     {
-        const std::uint32_t colour = ImagePixels::PackedRgb(rgb);
-        if (palette.Find(colour) == GrowingPalette::NONE && palette.Append(colour) == GrowingPalette::NONE)
+        std::uint32_t word;
+        std::memcpy(&word, pixels + 3 * i, 4);
+        if (!map(i, __builtin_bswap32(word) >> 8))
             return false;
     }
-    return true;
+    return count == 0 || map(count - 1, ImagePixels::PackedRgb(pixels + 3 * (count - 1)));
 }
 
 Layout LayoutFor(const wxImage& image, const BmpRecord* record)
@@ -123,15 +145,12 @@ void StoreRow(const wxImage& image, const Layout& layout, int y, std::vector<uns
     const unsigned char* rgb = image.GetData() + 3 * first;
     if (layout.depth <= 8)
     {
-        // Every colour is in the table by now.
-        for (int x = 0; x < width; ++x, rgb += 3)
-        {
-            const unsigned entry = static_cast<unsigned>(layout.palette.Find(ImagePixels::PackedRgb(rgb)));
-            if (layout.depth == 8)
-                row[x] = static_cast<unsigned char>(entry);
-            else
-                PackedBits::Put(row.data(), x, layout.depth, entry);
-        }
+        const unsigned char* entries = layout.entries.get() + first;
+        if (layout.depth == 8)
+            std::copy(entries, entries + width, row.begin());
+        else
+            for (int x = 0; x < width; ++x)
+                PackedBits::Put(row.data(), x, layout.depth, entries[x]);
         return;
     }
     const unsigned char* alpha = layout.depth == 32 ? image.GetAlpha() + first : nullptr;
@@ -213,11 +232,7 @@ bool ForEachRow(wxFile& file, const BmpHeader& header, const Decode& decode)
 /// when there is no memory for it.
 bool CreateImage(const BmpHeader& header, bool withAlpha, wxImage& image)
 {
-    if (!image.Create(static_cast<int>(header.width), static_cast<int>(header.height), false))
-        return false;
-    if (withAlpha)
-        image.SetAlpha();
-    return !withAlpha || image.GetAlpha();
+    return ImagePixels::CreateUncleared(image, static_cast<int>(header.width), static_cast<int>(header.height), withAlpha);
 }
 
 // Palette BMPs stored plainly are decoded here: the toolkit's decoder refuses

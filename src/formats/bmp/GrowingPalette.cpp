@@ -1,14 +1,12 @@
 #include "formats/bmp/GrowingPalette.h"
 
+#include <algorithm>
 #include <utility>
 
 GrowingPalette::GrowingPalette(std::vector<std::uint32_t> entries) : m_entries(std::move(entries))
 {
-    std::size_t slots = 16 * MAX_ENTRIES;
-    while (slots < 16 * m_entries.size())
-        slots *= 2;
-    m_slots.assign(slots, EMPTY);
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
+    m_slots.fill(EMPTY);
+    for (std::size_t i = 0; i < std::min(m_entries.size(), MAX_ENTRIES); ++i)
         Index(i);
 }
 

@@ -1,10 +1,10 @@
 #include "formats/png/PngDirect.h"
 
+#include "formats/LargeBuffer.h"
 #include "formats/png/PngUnfilter.h"
 
 #include <emmintrin.h>
 #include <libdeflate.h>
-#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,28 +15,14 @@
 
 namespace {
 
-constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
 constexpr std::size_t RUN = 16;
 
-/// A buffer from malloc, which the toolkit's image frees when it takes one.
-struct Freed
-{
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
-};
-using Buffer = std::unique_ptr<unsigned char, Freed>;
+using Buffer = LargeBuffer::Bytes;
 
 /// A buffer of size bytes and a few more, for whole words written at its end.
-/// A large one asks for huge pages: a first touch of each small page costs
-/// more than the decoding of what it holds.
 Buffer Allocate(std::size_t size)
 {
-    Buffer buffer(static_cast<unsigned char*>(std::malloc(size + PngUnfilter::SLACK)));
-    const std::uintptr_t page = 4096;
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(buffer.get()) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(buffer.get()) + size) & ~(page - 1);
-    if (buffer && size >= HUGE_PAGE && end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    return buffer;
+    return LargeBuffer::Allocate(size + PngUnfilter::SLACK);
 }
 
 // libdeflate checks the stream's header and Adler-32 and says how much it

@@ -104,7 +104,8 @@ bool ReadXpm(const std::string& text, wxImage& image, std::vector<std::uint64_t>
         return false;
     wxImage result;
     std::vector<std::uint64_t> prints;
-    if (!result.Create(layout.width, layout.height, false) || !ReadPixels(text, layout, table, result, prints))
+    if (!ImagePixels::CreateUncleared(result, layout.width, layout.height, false) ||
+        !ReadPixels(text, layout, table, result, prints))
         return false;
     if (table.AnyTransparent())
         result.SetMaskColour(ImageFormats::TRANSPARENT_RED, ImageFormats::TRANSPARENT_GREEN, ImageFormats::TRANSPARENT_BLUE);
