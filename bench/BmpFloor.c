@@ -4,6 +4,8 @@
  * red, green, blue in place. No check beyond what the reading needs; with
  * a second argument the pixels go to standard output (which also keeps the
  * compiler from dropping the work):  bmp-floor IN [-] */
+#include "HugePages.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,7 +26,7 @@ int main(int argc, char** argv)
         return 1;
     const size_t width = Field(header + 18, 4), height = Field(header + 22, 4);
     const size_t row = width * 3, padding = (4 - row % 4) % 4;
-    unsigned char* pixels = malloc(row * height);
+    unsigned char* pixels = HugePagesMalloc(row * height);
     unsigned char* swap = malloc(row);
     if (!pixels || !swap || fseek(file, (long)Field(header + 10, 4), SEEK_SET) != 0)
         return 1;

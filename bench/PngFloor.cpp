@@ -4,8 +4,9 @@
 // unfilters the lines into that one buffer, with plain loops; it checks
 // nothing it need not and makes no image. 8-bit, not interlaced files only:
 //   build/png-floor FILE
+#include "HugePages.h"
+
 #include <libdeflate.h>
-#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -91,13 +92,7 @@ int main(int argc, char** argv)
         at += 12 + length;
     }
     const std::size_t length = width * step;
-    unsigned char* raw = static_cast<unsigned char*>(std::malloc(height * (length + 1)));
-    // Huge pages, as the program asks for: first touches of small pages cost
-    // more than the decoding on some machines, and are not the work measured.
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(raw) + 4095) & ~std::uintptr_t(4095);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(raw) + height * (length + 1)) & ~std::uintptr_t(4095);
-    if (raw && end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    unsigned char* raw = static_cast<unsigned char*>(HugePagesMalloc(height * (length + 1)));
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (step == 0 || !raw || !inflater ||
         libdeflate_zlib_decompress(inflater, data.data(), data.size(), raw, height * (length + 1), nullptr) !=

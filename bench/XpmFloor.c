@@ -6,6 +6,8 @@
  * buffer. No check beyond what the reading needs; with a second argument the
  * pixels go to standard output (which also keeps the compiler from dropping
  * the work):  xpm-floor IN [-] */
+#include "HugePages.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
     if (!file || fseek(file, 0, SEEK_END) != 0)
         return 1;
     const long size = ftell(file);
-    char* text = malloc((size_t)size + 1);
+    char* text = HugePagesMalloc((size_t)size + 1);
     if (!text || fseek(file, 0, SEEK_SET) != 0 || fread(text, 1, (size_t)size, file) != (size_t)size)
         return 1;
     text[size] = 0;
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
         table[slot][2] = (unsigned char)rgb;
     }
     at = strchr(lines[colours - 1] + perPixel, '"') + 1;
-    unsigned char* pixels = malloc(width * height * 3);
+    unsigned char* pixels = HugePagesMalloc(width * height * 3);
     unsigned char* out = pixels;
     for (size_t y = 0; y < height; ++y)
     {

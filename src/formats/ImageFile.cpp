@@ -2,6 +2,7 @@
 
 #include "formats/ImageFormats.h"
 #include "formats/ImagePixels.h"
+#include "formats/LargeBuffer.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/png/PngCheck.h"
 #include "formats/png/PngFile.h"
@@ -86,8 +87,9 @@ void FoldBinaryAlpha(wxImage& image, PngLowBytes& lows)
     image.ClearAlpha();
 }
 
-// One read for the whole file: a file stream would take it a few kilobytes a
-// call, which costs more than the decoding for a large XPM.
+// One read for the whole file, into huge pages: a file stream would take it a
+// few kilobytes a call, and small pages a fault each, which both cost more
+// than the decoding of a large XPM.
 template <class Bytes>
 bool ReadWholeFile(const wxString& path, Bytes& bytes)
 {
@@ -95,6 +97,8 @@ bool ReadWholeFile(const wxString& path, Bytes& bytes)
     const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
     if (length < 0 || length > ImageFormats::MAX_FILE_BYTES)
         return false;
+    bytes.reserve(static_cast<size_t>(length));
+    LargeBuffer::AskHugePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<size_t>(length));
     return file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }

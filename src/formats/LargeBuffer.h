@@ -18,4 +18,7 @@ using Bytes = std::unique_ptr<unsigned char, Freed>;
 /// Size bytes, not cleared; null when there is no memory for them.
 Bytes Allocate(std::size_t size);
 
+/// Asks for huge pages for the size bytes at, before they are first touched.
+void AskHugePages(void* at, std::size_t size);
+
 } // namespace LargeBuffer
