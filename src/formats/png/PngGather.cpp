@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -89,7 +90,9 @@ bool PngGather::TakeImageData(std::size_t length)
         const std::size_t raw = static_cast<std::size_t>(m_height) *
                                 (static_cast<std::size_t>(m_width) * PixelBytesOf(m_colourType) + 1);
         m_dataCap = raw + raw / 8 + (std::size_t(64) << 10);
-        m_data.reset(new unsigned char[m_dataCap]);
+        m_data = LargeBuffer::Allocate(m_dataCap);
+        if (!m_data)
+            throw std::bad_alloc();
     }
     if (length > m_dataCap - m_dataSize)
         return false;

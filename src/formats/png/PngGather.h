@@ -1,9 +1,10 @@
 #pragma once
 
+#include "formats/LargeBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 /// A PNG file read chunk by chunk, its image data (the IDAT chunks' contents)
@@ -53,7 +54,7 @@ private:
 
     const Source& m_source;
     std::vector<unsigned char> m_kept;
-    std::unique_ptr<unsigned char[]> m_data;
+    LargeBuffer::Bytes m_data;
     std::size_t m_dataSize = 0;
     std::size_t m_dataCap = 0;
     std::vector<Span> m_spans;
