@@ -417,7 +417,8 @@ void Join(std::vector<Deflated>& bands, std::vector<std::vector<unsigned char>>&
         adler = static_cast<std::uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length)));
         pieces.push_back(std::move(band.stream));
     }
-    // Deflate with a window of 32 KiB, compressed at the default level.
+    // The zlib header: deflate with a window of 32 KiB. The level it names, the
+    // default, only informs; readers ignore it, whichever compressor made the bands.
     pieces.front().insert(pieces.front().begin(), {0x78, 0x9C});
     for (int shift = 24; shift >= 0; shift -= 8)
         pieces.back().push_back(static_cast<unsigned char>(adler >> shift));
