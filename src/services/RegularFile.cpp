@@ -1,5 +1,6 @@
 #include "services/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,20 +17,20 @@ int OpenRegularFile(const std::string& path, struct stat* info)
 
 bool ReadUpTo(int descriptor, std::size_t limit, std::string* text)
 {
-    text->assign(limit, '\0');
-    std::size_t done = 0;
-    while (done < limit)
+    // Read a piece at a time, so that a small file costs no buffer of the limit's size.
+    char piece[1 << 16];
+    text->clear();
+    while (text->size() < limit)
     {
-        const ssize_t got = read(descriptor, text->data() + done, limit - done);
+        const ssize_t got = read(descriptor, piece, std::min(sizeof piece, limit - text->size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return false;
         if (got == 0)
             break;
-        done += static_cast<std::size_t>(got);
+        text->append(piece, static_cast<std::size_t>(got));
     }
-    text->resize(done);
     return true;
 }
 

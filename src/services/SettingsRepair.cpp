@@ -226,22 +226,20 @@ void ScanText(std::string_view text, SettingsScan& scan)
 /// to MAX_SETTINGS_READ bytes; a line longer than a setting can be is skipped.
 void ScanFile(int descriptor, SettingsScan& scan)
 {
-    std::vector<char> piece(1u << 16);
+    std::string piece;
     std::string line;
     bool overlong = false;
-    for (std::size_t total = 0; total < MAX_SETTINGS_READ;)
+    for (std::size_t total = 0; total < MAX_SETTINGS_READ; total += piece.size())
     {
-        const ssize_t got = read(descriptor, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+        if (!ReadUpTo(descriptor, std::size_t(1) << 16, &piece))
+            return;
+        if (piece.empty())
         {
-            if (got == 0 && !overlong)
+            if (!overlong)
                 scan.Take(line);
             return;
         }
-        total += static_cast<std::size_t>(got);
-        for (const char *at = piece.data(), *end = at + got; at < end;)
+        for (const char *at = piece.data(), *end = at + piece.size(); at < end;)
         {
             const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
             const char* stop = newline ? newline : end;
@@ -268,7 +266,7 @@ bool SetAside(const std::string& path, const std::string& sane)
     if (!AtomicFile::WriteTarget(path, &target) || std::rename(target.c_str(), (target + ".damaged").c_str()) != 0)
         return false;
     // A failed write is tried again, and told, when the settings are stored at exit.
-    AtomicFile::Replace(path, sane);
+    AtomicFile::Replace(target, sane);
     return true;
 }
 
@@ -285,9 +283,11 @@ SettingsFile ReadSettingsFile(const std::string& path)
 {
     struct stat info;
     const int descriptor = OpenRegularFile(path, &info);
-    std::string target;
     if (descriptor < 0)
+    {
+        std::string target;
         return {std::string(), errno == ENOENT && AtomicFile::WriteTarget(path, &target)};
+    }
     const bool small = static_cast<std::size_t>(info.st_size) <= MAX_SETTINGS_BYTES;
     std::string text;
     SettingsFile file;
