@@ -2,10 +2,10 @@
 // input: both refuse it, or both open it with the same pixels, the same
 // alpha channel, and the same record (form, palette, colour key and chunks).
 #include "formats/png/PngFile.h"
+#include "support/SamePixels.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -23,14 +23,6 @@ bool SameRecords(const PngRecord& a, const PngRecord& b)
     return true;
 }
 
-bool SameImages(const wxImage& a, const wxImage& b)
-{
-    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight();
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() && a.HasAlpha() == b.HasAlpha() &&
-           std::memcmp(a.GetData(), b.GetData(), 3 * count) == 0 &&
-           (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), count) == 0);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool opened = PngFile::Read(data, size, direct, directRecord);
     if (opened != PngFile::ReadWithLibpng(data, size, reference, referenceRecord))
         std::abort();
-    if (opened && (!SameImages(direct, reference) || !SameRecords(directRecord, referenceRecord)))
+    if (opened && (!SamePixels(direct, reference, PixelMatch::Exact) || !SameRecords(directRecord, referenceRecord)))
         std::abort();
     return 0;
 }

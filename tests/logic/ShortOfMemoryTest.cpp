@@ -100,6 +100,7 @@ TEST(ShortOfMemoryTest, AnOpenOrASaveFailsWithoutCrashingOrALeftoverFile)
         const rlim_t middle = (least + most) / 2;
         (Convert(dir.Path("tiny.png"), dir.Path("out.png"), middle) == SAVED ? most : least) = middle;
     }
+    const Bytes plain = SavedPng(image, PngRecord());
     const struct
     {
         const char* name;
@@ -108,10 +109,10 @@ TEST(ShortOfMemoryTest, AnOpenOrASaveFailsWithoutCrashingOrALeftoverFile)
         const char* out;
         /// Whether the file saved is the same size as the one opened.
         bool sameSize;
-    } cases[] = {{"plain", SavedPng(image, PngRecord()), "large.png", "out.png", false},
+    } cases[] = {{"plain", plain, "large.png", "out.png", false},
                  {"interlaced", SavedPng(image, interlaced), "large.png", "out.png", false},
-                 {"as XPM", SavedPng(image, PngRecord()), "large.png", "out.xpm", false},
-                 {"as BMP", SavedPng(image, PngRecord()), "large.png", "out.bmp", false},
+                 {"as XPM", plain, "large.png", "out.xpm", false},
+                 {"as BMP", plain, "large.png", "out.bmp", false},
                  {"palette BMP", PaletteBmp(), "large.bmp", "out.bmp", true}};
     for (const auto& c : cases)
     {

@@ -258,7 +258,7 @@ TEST(XpmTest, CodesLookedUpDirectlyOrHashedReadAlike)
             EXPECT_EQ(wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0)),
                       wxColour(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF)) << x;
         }
-        std::string unknown = Xpm(header, lines);
+        std::string unknown = text;
         unknown[unknown.rfind('"') - 1] = '"' - 1;
         EXPECT_FALSE(ReadXpm(unknown, image)) << "a character no code holds";
     }

@@ -48,11 +48,10 @@ namespace PngCheck
 
 bool IsSafe(wxFile& file)
 {
-    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const wxFileOffset size = file.Length();
     BlockReader reader(file);
     unsigned char bytes[16];
-    if (reader.Read(0, bytes, 8) != 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes))
+    if (reader.Read(0, bytes, 8) != 8 || !std::equal(PngChunkBytes::SIGNATURE, PngChunkBytes::SIGNATURE + 8, bytes))
         return false;
     wxFileOffset at = 8;
     wxFileOffset ancillary = 0;

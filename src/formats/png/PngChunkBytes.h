@@ -6,9 +6,12 @@
 #include <cstdint>
 
 /// The bytes around a PNG chunk's data: lengths and checksums stored most
-/// significant byte first, and the checksum of a chunk's name and data.
+/// significant byte first, and the checksum of a chunk's name and data; and
+/// the signature that starts every PNG.
 namespace PngChunkBytes
 {
+
+inline constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 inline std::uint32_t BigEndian32(const unsigned char* at)
 {

@@ -165,7 +165,7 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
     const std::size_t width = file.Width();
     const std::size_t height = file.Height();
     const int colourType = file.ColourType();
-    const int pixelBytes = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+    const int pixelBytes = file.PixelBytes();
     const std::size_t length = width * pixelBytes;
     const std::size_t size = height * (length + 1);
     // A palette file's lines are inflated into the end of the image's own
@@ -177,14 +177,12 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
     if (!raw || (withAlpha && !alpha) || !Inflate(file, inflated, size))
         return false;
     Lines lines(inflated, length, pixelBytes);
-    Buffer rgb;
     bool unfiltered = false;
     if (colourType == 2)
     {
         unfiltered = RgbInPlace(lines, height);
         if (unfiltered && withAlpha)
             KeyToAlpha(raw.get(), width * height, record.colourKey, alpha.get());
-        rgb = std::move(raw);
     }
     else if (colourType == 6)
     {
@@ -201,14 +199,12 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
                 a[x] = row[3];
             }
         });
-        rgb = std::move(raw);
     }
     else
     {
-        rgb = std::move(raw);
         const std::vector<ImagePixels::Rgba> table = PaletteTable(record);
         const std::vector<unsigned char> runs = RunsOf(table);
-        unsigned char* const into = rgb.get();
+        unsigned char* const into = raw.get();
         unsigned char* const alphas = alpha.get();
         unfiltered = ThroughRows(lines, height, [&](std::size_t y, const unsigned char* row) {
             Expand(row, width, table, runs, into + 3 * width * y);
@@ -224,14 +220,14 @@ bool Decode(const PngGather& file, const PngRecord& record, bool withAlpha, wxIm
         return false;
     // Giving memory back from the end of a block costs nothing to copy; a
     // failure to shrink leaves the block as it was.
-    if (unsigned char* smaller = static_cast<unsigned char*>(std::realloc(rgb.get(), 3 * width * height)))
+    if (unsigned char* smaller = static_cast<unsigned char*>(std::realloc(raw.get(), 3 * width * height)))
     {
-        rgb.release();
-        rgb.reset(smaller);
+        raw.release();
+        raw.reset(smaller);
     }
-    if (!image.Create(static_cast<int>(width), static_cast<int>(height), rgb.get(), false))
+    if (!image.Create(static_cast<int>(width), static_cast<int>(height), raw.get(), false))
         return false;
-    rgb.release();
+    raw.release();
     if (alpha)
         image.SetAlpha(alpha.release(), false);
     return true;

@@ -7,6 +7,7 @@
 
 namespace {
 
+using PngFilter::PaethPredictor;
 using PngFilter::Type;
 
 /// The zeros that stand for the line above the first line.
@@ -14,14 +15,6 @@ const unsigned char* ZerosOf(std::size_t length, std::vector<unsigned char>& zer
 {
     zeros.assign(length, 0);
     return zeros.data();
-}
-
-inline unsigned char PaethPredictor(int a, int b, int c)
-{
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    return static_cast<unsigned char>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
 /// The filter applied to line, byte by byte; at a line's start the first

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 
 /// PNG's filters, which turn each line of bytes into differences that deflate
 /// compresses better: NONE, SUB (from the byte a pixel to the left), UP
@@ -19,6 +20,17 @@ enum Type
     PAETH,
     ADAPTIVE
 };
+
+/// Paeth's prediction of a byte from the one to its left (a), above (b) and
+/// above left (c): the one nearest a + b - c, ties going to a, then b. The
+/// writer and the reader must agree on it to the tie.
+inline unsigned char PaethPredictor(int a, int b, int c)
+{
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return static_cast<unsigned char>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
 
 /// Writes the filter's type byte and then the line's length bytes filtered
 /// into out (length + 1 bytes). above is the line above, or null for the

@@ -14,7 +14,6 @@ namespace {
 
 using namespace PngChunkBytes;
 
-const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t HEADER_END = 8 + 8 + 13 + 4;
 constexpr std::uint32_t LONGEST_CHUNK = 0x7FFFFFFFu;
 
@@ -37,15 +36,9 @@ std::vector<unsigned char> StoredZeros(std::size_t size)
     std::vector<unsigned char> stream = {0x78, 0x01, 1, static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
                                          static_cast<unsigned char>(~size), static_cast<unsigned char>(~size >> 8)};
     stream.insert(stream.end(), zeros.begin(), zeros.end());
-    const std::uint32_t adler = libdeflate_adler32(1, zeros.data(), zeros.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        stream.push_back(static_cast<unsigned char>(adler >> shift));
+    stream.resize(stream.size() + 4);
+    PutBigEndian32(&stream[stream.size() - 4], libdeflate_adler32(1, zeros.data(), zeros.size()));
     return stream;
-}
-
-int PixelBytesOf(int colourType)
-{
-    return colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
 }
 
 } // namespace
@@ -88,7 +81,7 @@ bool PngGather::TakeImageData(std::size_t length)
     if (!m_data)
     {
         const std::size_t raw = static_cast<std::size_t>(m_height) *
-                                (static_cast<std::size_t>(m_width) * PixelBytesOf(m_colourType) + 1);
+                                (static_cast<std::size_t>(m_width) * PixelBytes() + 1);
         m_dataCap = raw + raw / 8 + (std::size_t(64) << 10);
         m_data = LargeBuffer::Allocate(m_dataCap);
         if (!m_data)
@@ -181,7 +174,7 @@ std::vector<unsigned char> PngGather::Outline() const
     PutBigEndian32(outline.data() + 16, 1);
     PutBigEndian32(outline.data() + 20, 1);
     PutBigEndian32(outline.data() + 29, ChunkCrc(outline.data() + 12, outline.data() + 16, 13));
-    PutChunk(outline, "IDAT", StoredZeros(static_cast<std::size_t>(PixelBytesOf(m_colourType)) + 1));
+    PutChunk(outline, "IDAT", StoredZeros(static_cast<std::size_t>(PixelBytes()) + 1));
     outline.insert(outline.end(), m_kept.begin() + static_cast<std::ptrdiff_t>(m_runEnd), m_kept.end());
     return outline;
 }

@@ -29,6 +29,8 @@ public:
     std::uint32_t Width() const { return m_width; }
     std::uint32_t Height() const { return m_height; }
     int ColourType() const { return m_colourType; }
+    /// The bytes of a pixel, in the forms gathered: RGBA 4, RGB 3, palette 1.
+    int PixelBytes() const { return m_colourType == 6 ? 4 : m_colourType == 2 ? 3 : 1; }
     /// The image data gathered.
     const unsigned char* Data() const { return m_data.get(); }
     std::size_t DataSize() const { return m_dataSize; }

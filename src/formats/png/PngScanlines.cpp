@@ -32,11 +32,10 @@ PngScanlines::PngScanlines(const PngLinePacker& packer, int width, int height, b
     {
         const int* pass = passes[p];
         Pass made{pass[0], pass[1], pass[2], pass[3], Taken(width, pass[0], pass[2]), Taken(height, pass[1], pass[3]),
-                  m_count, 0, 1, 0};
+                  m_count, 1, 0};
         // A pass without pixels has no lines, not even empty ones.
         if (made.columns == 0 || made.rows == 0)
             continue;
-        made.length = packer.Bytes(made.columns);
         made.piecePixels = std::min(made.columns, piecePixels);
         made.piecesPerLine = static_cast<std::size_t>((made.columns + made.piecePixels - 1) / made.piecePixels);
         m_passes.push_back(made);

@@ -39,13 +39,12 @@ public:
 
 private:
     /// A pass: its first pixel and the steps between pixels, its size, its
-    /// first piece's number, its lines' length and how they are cut.
+    /// first piece's number and how its lines are cut.
     struct Pass
     {
         int x0, y0, dx, dy;
         int columns, rows;
         std::size_t firstPiece;
-        std::size_t length;
         std::size_t piecesPerLine;
         int piecePixels;
     };

@@ -1,21 +1,15 @@
 #include "formats/png/PngUnfilter.h"
 
+#include "formats/png/PngFilter.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-enum
-{
-    NONE,
-    SUB,
-    UP,
-    AVERAGE,
-    PAETH
-};
+using namespace PngFilter;
 
 __m128i Load4(const unsigned char* at)
 {
@@ -117,12 +111,7 @@ void Bytewise(unsigned type, const unsigned char* in, const unsigned char* above
         if (type == AVERAGE)
             predicted = (left + up) >> 1;
         if (type == PAETH)
-        {
-            const int pa = std::abs(up - upLeft);
-            const int pb = std::abs(left - upLeft);
-            const int pc = std::abs(up + left - 2 * upLeft);
-            predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-        }
+            predicted = PaethPredictor(left, up, upLeft);
         left = (in[x] + predicted) & 0xFF;
         out[x] = static_cast<unsigned char>(left);
         upLeft = up;
