@@ -50,3 +50,8 @@ fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
+
+# Makes the German locale in the folder, for LOCPATH: no root needed.
+make_german_locale() {
+    localedef -i de_DE -f UTF-8 "$1/de_DE.UTF-8" > /dev/null 2>&1 || fail "localedef could not make de_DE.UTF-8"
+}

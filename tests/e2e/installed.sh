@@ -70,7 +70,7 @@ check_runs() {
     HOME=$(mktemp -d)
     export HOME
     # Installed, the program finds its catalogue under the prefix.
-    localedef -i de_DE -f UTF-8 "$HOME/de_DE.UTF-8" > /dev/null 2>&1 || fail "localedef could not make de_DE.UTF-8"
+    make_german_locale "$HOME"
     (cd "$HOME" && LC_ALL=de_DE.UTF-8 LOCPATH=$HOME PATH=$prefix/bin:$PATH exec pixwell 2>/dev/null) &
     pid=$!
     window=$(wait_for_window "^Unbenannt - Pixwell$") || fail "the installed program did not speak German"
