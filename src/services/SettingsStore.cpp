@@ -33,6 +33,9 @@ SettingsStore::SettingsStore(const std::string& path, const SettingsFile& file)
       m_path(path),
       m_writable(file.writable)
 {
+    // A value is read as written: a file's name may hold "$HOME" or "$(", and
+    // the program takes nothing from the environment.
+    SetExpandEnvVars(false);
 }
 
 // The store has no file of its own to write at its end: the settings go out here.

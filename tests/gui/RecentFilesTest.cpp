@@ -107,6 +107,24 @@ TEST_F(RecentFilesTest, AnAmpersandInAPathShowsAsItself)
     EXPECT_EQ(session.Frame()->GetRecentList().GetEntry(0), "/work/R&D.png") << "the stored path is unchanged";
 }
 
+// The store takes no environment variables into what it reads back.
+TEST_F(RecentFilesTest, ADollarInAPathIsRememberedAsItIs)
+{
+    TempDir dir;
+    const std::vector<wxString> paths = {dir.Path("$HOME.xpm"), dir.Path("$(unclosed.xpm")};
+    {
+        Session first;
+        for (const wxString& path : paths)
+        {
+            WriteImage(EveryKindOfPixel(), path, wxBITMAP_TYPE_XPM);
+            first.Frame()->OpenDocument(path);
+        }
+    }
+    Session second;
+    EXPECT_EQ(second.Frame()->GetRecentList().GetEntry(0), paths[1]);
+    EXPECT_EQ(second.Frame()->GetRecentList().GetEntry(1), paths[0]);
+}
+
 TEST_F(RecentFilesTest, AMissingEntryShowsOnlyItsNumberAndOpensNothing)
 {
     WriteConfig("RecentCount=2\nRecentFile_0=/somewhere/a.xpm\n");

@@ -40,6 +40,8 @@ StoreReading ReadWithTheStore(const std::string& text, const wxString& folder)
     const wxAssertHandler_t previousHandler = wxSetAssertHandler(CountAssertion);
     {
         wxFileConfig store("", "", path, "", wxCONFIG_USE_LOCAL_FILE);
+        // As the program's store reads its values.
+        store.SetExpandEnvVars(false);
         wxString key;
         long index = 0;
         for (bool more = store.GetFirstEntry(key, index); more; more = store.GetNextEntry(key, index))
